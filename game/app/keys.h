@@ -1,0 +1,10 @@
+// Windows virtual-key codes used by the game.
+#pragma once
+
+namespace vk {
+constexpr int Back = 0x08, Tab = 0x09, Return = 0x0D, Shift = 0x10, Control = 0x11, Menu = 0x12;
+constexpr int Escape = 0x1B, Space = 0x20, Prior = 0x21, Next = 0x22, End = 0x23, Home = 0x24;
+constexpr int Left = 0x25, Up = 0x26, Right = 0x27, Down = 0x28, Snapshot = 0x2C, Insert = 0x2D, Delete = 0x2E;
+constexpr int Numpad0 = 0x60, Divide = 0x6F;
+constexpr int F1 = 0x70, F3 = 0x72, F4 = 0x73, F8 = 0x77, F10 = 0x79, F12 = 0x7B;
+} // namespace vk

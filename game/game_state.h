@@ -1,0 +1,15 @@
+// The one program-wide record: a section per subsystem, each owned by its Part of the game.
+#pragma once
+
+#include "game/app/app.h"
+#include "game/app/input.h"
+#include "game/world/scene.h"
+
+// Literals are CP1251 inside the game; the build compiles them so.
+static_assert(sizeof("\u044F") == 2, "game sources must be compiled with -fexec-charset=CP1251");
+
+struct GameState {
+    AppState app;
+    InputState input;
+    WorldState world;
+};

@@ -1,0 +1,3 @@
+#include "game/net/doorbell.h"
+
+void draw_doorbell_notice(GameState&) {}

@@ -1,0 +1,9 @@
+// Passport control: dialogue, forms, passport card and connecting screen (still to come: the stubs below do nothing).
+#pragma once
+
+struct GameState;
+
+void draw_passport_scene(GameState& game);
+void draw_connecting_screen(GameState& game);
+// The stamp animation's phase, 0..1 (the camera shakes while it is between 0.6 and 0.85).
+float stamp_phase(const GameState& game);

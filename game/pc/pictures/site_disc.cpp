@@ -1,0 +1,3 @@
+#include "game/pc/pictures/site_disc.h"
+
+void write_site_disc_files(GameState&) {}

@@ -1,0 +1,3 @@
+#include "game/render/text.h"
+
+void make_fonts(GameState&) {}

@@ -1,0 +1,3 @@
+#include "game/render/textures.h"
+
+void generate_textures(GameState&) {}

@@ -1,0 +1,38 @@
+// Scenes, places in town, locations and the per-frame game update.
+#pragma once
+
+struct GameState;
+
+enum SceneId : int {
+    SceneTitle, SceneAirport, ScenePassportWindow, SceneArrivalForm, ScenePassportLogin, ScenePassportStamp,
+    SceneConnecting, SceneHome, SceneTown,
+};
+
+enum TownPlace : int { PlaceStairwell, PlaceYard, PlaceStreet, PlaceSchool, PlaceSchoolYard, PlaceGuestFlat };
+
+enum LocationSet : int {
+    LocationNone, LocationAirport, LocationFlat, LocationStairwell, LocationYard, LocationStreet, LocationSchool,
+    LocationSchoolYard,
+};
+
+struct WorldState {
+    SceneId scene = SceneTitle;
+    TownPlace place = PlaceStairwell;
+    int location = LocationNone; // the location whose geometry is built now
+    float running_time = 0, scene_time = 0;
+    float camera_shake = 0; // this frame's offset of the camera's x and height (passport stamp)
+};
+
+// The location the current scene needs.
+int location_needed(const GameState& game);
+
+// To come with the scene framework: the update of the current scene, building a location behind the
+// loading screen, the outdoor look refresh, the camera of the airport scenes and the town places'
+// wish for the cursor.
+void game_update(GameState& game, float dt);
+void build_location(GameState& game, int location, bool loading_screen);
+void refresh_outdoor_look(GameState& game);
+void enter_connecting(GameState& game);
+bool place_wants_cursor(const GameState& game);
+void draw_town_place(GameState& game);
+void draw_town_overlay(GameState& game);

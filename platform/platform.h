@@ -1,0 +1,247 @@
+// The platform layer: everything the game needs from the operating system, in Windows-shaped terms
+// (virtual-key codes, CP1251 text, backslash paths, profile files), so the code above it reads like
+// the game's own rules. Backends: sdl/ + posix/ for the real program, null/ + posix/ for tests.
+//
+// Index: [Time] [Files] [INI files] [Processes] [Crash handler] [Window and GL] [Display modes]
+//        [Input events] [Cursor] [Message boxes] [Clipboard] [Audio]
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+// ---------------------------------------------------------------------------------------------
+// [Time]
+
+// Monotonic milliseconds since an arbitrary start; wraps like the Windows tick count.
+uint32_t ticks_ms();
+void sleep_ms(int ms);
+
+struct LocalTime {
+    int year, month, day, hour, minute, second;
+    int weekday; // 0 = Sunday
+};
+LocalTime local_time();
+
+// Tests drive time: while a fake clock is set, ticks_ms() reads it (and sleep_ms advances it).
+void set_fake_clock(uint32_t* fake_ms);
+
+// ---------------------------------------------------------------------------------------------
+// [Files]
+// Paths are CP1251 with backslashes, at most kMaxPath characters; the layer converts them to UTF-8
+// and '/' at the boundary. A path that does not fit is refused, never cut.
+
+constexpr size_t kMaxPath = 259;
+
+constexpr uint32_t kAttrReadOnly = 0x01;
+constexpr uint32_t kAttrHidden = 0x02;
+constexpr uint32_t kAttrDirectory = 0x10;
+constexpr uint32_t kAttrArchive = 0x20;
+
+enum class FsAccess { Read, Write, ReadWrite };
+enum class FsCreate { CreateNew = 1, CreateAlways, OpenExisting, OpenAlways, TruncateExisting };
+using FileHandle = int;
+constexpr FileHandle kInvalidFile = -1;
+
+FileHandle fs_open(const std::string& path, FsAccess access, FsCreate creation);
+int64_t fs_read(FileHandle file, void* buffer, size_t size);        // -1 on error
+int64_t fs_write(FileHandle file, const void* data, size_t size);   // -1 on error
+int64_t fs_seek(FileHandle file, int64_t offset, int whence);       // SEEK_SET/CUR/END
+int64_t fs_size(FileHandle file);
+void fs_close(FileHandle file);
+
+struct FindData {
+    uint32_t attributes = 0;
+    int64_t write_time = 0; // seconds since 1970 (UTC)
+    uint64_t size = 0;
+    std::string name;       // CP1251
+};
+// Wildcards "*" and "?" in the last component, matched without regard to case ("*.*" matches all).
+// Names that have no CP1251 form are not found. Returns nullptr when nothing matches.
+struct FindState;
+FindState* fs_find_first(const std::string& pattern, FindData& out);
+bool fs_find_next(FindState* find, FindData& out);
+void fs_find_close(FindState* find);
+
+bool fs_delete(const std::string& path);
+bool fs_remove_folder(const std::string& path);        // empty folders only
+int64_t fs_attributes(const std::string& path);        // -1 when it does not exist
+bool fs_make_folder(const std::string& path, bool private_to_user = false); // false if it existed
+bool fs_copy(const std::string& from, const std::string& to, bool fail_if_exists);
+bool fs_move(const std::string& from, const std::string& to); // never replaces an existing target
+bool fs_module_path(std::string& out);                 // the running program's own file
+bool fs_env(const char* name, std::string& out);       // CP1251; false when unset or not representable
+// The folder standing in for the per-user application-data folder (XDG data home).
+bool fs_app_data_folder(std::string& out);
+// The user's documents folder (XDG documents folder, else ~/Documents), created if missing.
+// DIALGRAD_DOCUMENTS overrides it.
+bool fs_documents_folder(std::string& out);
+
+// Whole-file helpers. load: bytes read (0..max) or -1 when the file cannot be opened.
+int64_t load_file_bytes(const std::string& path, void* buffer, size_t max);
+bool load_file(const std::string& path, std::string& out, size_t max);
+// Writes a temporary file beside the target and renames it over: a failed write never destroys
+// the old file. Returns true only when every byte reached the disk.
+bool save_file_bytes(const std::string& path, const void* data, size_t size, bool private_to_user = false);
+
+// Joins a folder and a name with one backslash; false (and `out` untouched) when too long.
+bool path_join(std::string& out, const std::string& folder, const std::string& name);
+// CP1251 path <-> the file system's own form.
+std::string native_path(const std::string& path);
+bool from_native_path(const std::string& native, std::string& out);
+
+// ---------------------------------------------------------------------------------------------
+// [INI files] with the Windows profile semantics: sections and keys match without regard to case,
+// values are trimmed, a missing file or key gives the default. Every write rewrites the file
+// atomically (temporary file and rename).
+
+std::string ini_get(const std::string& file, const char* section, const char* key, const char* def = "");
+int ini_get_int(const std::string& file, const char* section, const char* key, int def);
+bool ini_has(const std::string& file, const char* section, const char* key);
+bool ini_set(const std::string& file, const char* section, const char* key, const std::string& value,
+             bool private_to_user = false);
+bool ini_delete_key(const std::string& file, const char* section, const char* key);
+
+// ---------------------------------------------------------------------------------------------
+// [Processes]
+
+// Starts a program with an argument vector (never through a shell); argv[0] is the program.
+bool process_start(const std::vector<std::string>& argv);
+// Opens an http:// or https:// address in the user's browser; anything else is refused.
+bool open_url(const std::string& url);
+
+// ---------------------------------------------------------------------------------------------
+// [Crash handler]
+// Handlers for the fatal signals run on an alternate stack and call the game's reporter with what
+// they learned; the reporter may use only async-signal-safe calls (crash_write_file among them).
+
+struct CrashFault {
+    uint32_t code;           // signal number
+    uint64_t address;        // where it happened (the instruction pointer)
+    uint64_t access_address; // the address touched, for a memory fault
+    int access_kind;         // 0 read, 1 write, 8 execute
+    char module[256];        // file of the mapping that holds `address`, or "?"
+    uint64_t module_offset;
+};
+using CrashReporter = void (*)(const CrashFault& fault);
+void crash_install(CrashReporter reporter);
+// Signal-safe: creates or replaces a file (UTF-8 native path, prepared beforehand) with the bytes.
+bool crash_write_file(const char* native_path, const char* data, size_t size);
+// Signal-safe: writes to the standard error stream.
+void crash_write_stderr(const char* text);
+
+// ---------------------------------------------------------------------------------------------
+// [Window and GL]
+
+struct PixelFormat {
+    bool draw_to_window = false, support_opengl = false, double_buffer = false, rgba = false;
+    bool stereo = false, support_gdi = false, need_palette = false;
+    bool generic = false;             // the software implementation
+    bool generic_accelerated = false; // software implementation with driver help
+    int color_bits = 0, depth_bits = 0, stencil_bits = 0, accum_bits = 0;
+};
+
+// Level 2 of the safe video modes: ask the GL library for its software rasteriser. Before window_create.
+void gl_request_software();
+// Creates the (hidden) window with a CP1251 title. False when there is no display to open it on.
+bool window_create(const std::string& title, int width, int height);
+void window_destroy();
+bool window_is_unicode();
+// Pixel formats are numbered 1..count, as the system lists them.
+int pixel_format_count();
+bool pixel_format_describe(int number, PixelFormat& out);
+// The system's best match for the request (0 when none).
+int pixel_format_choose(int color_bits, int depth_bits);
+bool pixel_format_set(int number);
+bool gl_create_context();
+bool gl_make_current();
+void gl_delete_context();
+int gl_depth_bits();
+bool gl_has_swap_control();
+void gl_set_swap_interval(int interval);
+void gl_swap();
+
+void window_set_title(const std::string& title);
+// The outer size of a window with the given client size, in the windowed or full-screen style.
+void window_adjust_rect(int client_w, int client_h, bool full_screen, int& outer_w, int& outer_h);
+void window_set_style(bool full_screen);
+void window_place(int x, int y, int outer_w, int outer_h, bool topmost);
+void window_show();
+bool window_client_size(int& w, int& h);
+void window_minimise();
+bool window_is_minimised();
+bool window_is_foreground();
+// What is in front when the game is not: for telling a screen-capture tool apart. Empty when unknown.
+std::string foreground_window_class();
+std::string foreground_process_path();
+
+// ---------------------------------------------------------------------------------------------
+// [Display modes]
+
+struct DisplayMode {
+    int width, height, bits;
+};
+DisplayMode desktop_mode();
+bool work_area(int& x, int& y, int& w, int& h);
+std::vector<DisplayMode> display_modes(int max_count);
+// Switches the screen to the mode (bits 0: any depth). False when the mode cannot be had.
+bool display_set_full_screen(int width, int height, int bits);
+void display_restore_desktop();
+
+// ---------------------------------------------------------------------------------------------
+// [Input events]
+
+enum class EventType { KeyDown, KeyUp, Char, MouseMove, ButtonDown, ButtonUp, Wheel, Size, Close, Activate, Quit };
+enum class MouseButton { Left, Right, Middle };
+
+struct Event {
+    EventType type = EventType::Quit;
+    int vk = 0;            // key events: the layout's virtual-key code
+    int scan = 0;          // key events: the PC keyboard scan code (set 1)
+    bool extended = false; // key events: an extended key (cursor block, right-hand modifiers...)
+    bool repeat = false;   // key down from auto-repeat
+    bool system = false;   // Alt held: the system-key form of the key message
+    int ch = 0;            // Char: CP1251 code (0..255)
+    int x = 0, y = 0;      // mouse events: client position
+    MouseButton button = MouseButton::Left;
+    int wheel = 0;         // Wheel: multiples of 120, positive away from the user
+    int width = 0, height = 0; // Size
+    bool active = false;   // Activate
+};
+
+bool poll_event(Event& out);
+// Queues a synthetic event; it comes out of poll_event after the ones already waiting.
+void post_event(const Event& event);
+
+// ---------------------------------------------------------------------------------------------
+// [Cursor]
+
+void cursor_show(bool visible);
+void cursor_warp(int x, int y);
+void mouse_capture(bool on);
+
+// ---------------------------------------------------------------------------------------------
+// [Message boxes]
+// The environment variable DIALGRAD_MSGBOX_ANSWER ("yes", "no" or "ok") answers every box at once
+// without showing it (tests and CI); the box's text then goes to standard error.
+
+constexpr unsigned kMbOk = 0x00, kMbYesNo = 0x04;
+constexpr unsigned kMbIconError = 0x10, kMbIconQuestion = 0x20, kMbIconWarning = 0x30, kMbIconInfo = 0x40;
+constexpr int kIdOk = 1, kIdYes = 6, kIdNo = 7;
+int message_box(const std::string& text, const std::string& caption, unsigned flags);
+
+// ---------------------------------------------------------------------------------------------
+// [Clipboard]
+
+bool clipboard_set_text(const std::string& text); // CP1251
+bool clipboard_get_text(std::string& out);         // CP1251, "?" for what has no CP1251 form
+// A device-independent bitmap (information header and rows). False when the clipboard cannot take it.
+bool clipboard_set_dib(const void* data, size_t size);
+
+// ---------------------------------------------------------------------------------------------
+// [Audio]
+
+} // namespace plat
