@@ -5,7 +5,9 @@
 
 namespace {
 
-std::string u8s(const char8_t* s) { return reinterpret_cast<const char*>(s); }
+std::string u8s(const char8_t* s) {
+    return reinterpret_cast<const char*>(s);
+}
 
 TEST(Cp1251, RoundTripsEveryByteThroughUtf8AndUtf16) {
     for (int b = 1; b < 256; ++b) {
@@ -38,8 +40,8 @@ TEST(Cp1251, MapsRussianAndPunctuation) {
 TEST(Cp1251, UnmappableAndMalformedInputBecomesReplacement) {
     EXPECT_EQ(cp1251::from_utf8(u8s(u8"a中b")), "a?b");
     EXPECT_EQ(cp1251::from_utf8(u8s(u8"😀")), "?");
-    EXPECT_EQ(cp1251::from_utf8("\xFF\xC3"), "??");      // stray lead and truncated sequence
-    EXPECT_EQ(cp1251::from_utf8("\xC0\x80x"), "?x");    // overlong NUL is one bad character
+    EXPECT_EQ(cp1251::from_utf8("\xFF\xC3"), "??");        // stray lead and truncated sequence
+    EXPECT_EQ(cp1251::from_utf8("\xC0\x80x"), "?x");       // overlong NUL is one bad character
     EXPECT_EQ(cp1251::from_utf16(u"\xD83D\xDE00z"), "?z"); // surrogate pair is one character
     std::string out;
     EXPECT_FALSE(cp1251::from_utf8_strict(u8s(u8"ab中"), out));

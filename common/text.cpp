@@ -7,22 +7,38 @@ char lower_1251(char c) {
     if (b >= 'A' && b <= 'Z') return static_cast<char>(b + 32);
     if (b >= 0xC0 && b <= 0xDF) return static_cast<char>(b + 32);
     switch (b) {
-        case 0xA8: return '\xB8'; // Ё
-        case 0x80: return '\x90'; // Ђ
-        case 0x81: return '\x83'; // Ѓ
-        case 0x8A: return '\x9A'; // Љ
-        case 0x8C: return '\x9C'; // Њ
-        case 0x8D: return '\x9D'; // Ќ
-        case 0x8E: return '\x9E'; // Ћ
-        case 0x8F: return '\x9F'; // Џ
-        case 0xA1: return '\xA2'; // Ў
-        case 0xA3: return '\xBC'; // Ј
-        case 0xA5: return '\xB4'; // Ґ
-        case 0xAA: return '\xBA'; // Є
-        case 0xAF: return '\xBF'; // Ї
-        case 0xB2: return '\xB3'; // І
-        case 0xBD: return '\xBE'; // Ѕ
-        default: return c;
+        case 0xA8:
+            return '\xB8'; // Ё
+        case 0x80:
+            return '\x90'; // Ђ
+        case 0x81:
+            return '\x83'; // Ѓ
+        case 0x8A:
+            return '\x9A'; // Љ
+        case 0x8C:
+            return '\x9C'; // Њ
+        case 0x8D:
+            return '\x9D'; // Ќ
+        case 0x8E:
+            return '\x9E'; // Ћ
+        case 0x8F:
+            return '\x9F'; // Џ
+        case 0xA1:
+            return '\xA2'; // Ў
+        case 0xA3:
+            return '\xBC'; // Ј
+        case 0xA5:
+            return '\xB4'; // Ґ
+        case 0xAA:
+            return '\xBA'; // Є
+        case 0xAF:
+            return '\xBF'; // Ї
+        case 0xB2:
+            return '\xB3'; // І
+        case 0xBD:
+            return '\xBE'; // Ѕ
+        default:
+            return c;
     }
 }
 

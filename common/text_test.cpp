@@ -18,11 +18,18 @@ TEST(Text, WildcardMatchesLikeWindows) {
         bool match;
     };
     const Case cases[] = {
-        {"*.*", "readme", true},  {"*.*", "a.b.c", true},   {"*", "", true},
-        {"*.TXT", "notes.txt", true}, {"*.txt", "notes.html", false}, {"a?c", "abc", true},
-        {"a?c", "ac", false},     {"*b*b", "abxbb", true},  {"\xD1*", "\xF1\xED\xE8\xEC\xEE\xEA", true},
+        {"*.*", "readme", true},
+        {"*.*", "a.b.c", true},
+        {"*", "", true},
+        {"*.TXT", "notes.txt", true},
+        {"*.txt", "notes.html", false},
+        {"a?c", "abc", true},
+        {"a?c", "ac", false},
+        {"*b*b", "abxbb", true},
+        {"\xD1*", "\xF1\xED\xE8\xEC\xEE\xEA", true},
     };
-    for (const auto& c : cases) EXPECT_EQ(text::wildcard_match(c.mask, c.name), c.match) << c.mask << " " << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(text::wildcard_match(c.mask, c.name), c.match) << c.mask << " " << c.name;
 }
 
 } // namespace

@@ -47,9 +47,9 @@ using FileHandle = int;
 constexpr FileHandle kInvalidFile = -1;
 
 FileHandle fs_open(const std::string& path, FsAccess access, FsCreate creation);
-int64_t fs_read(FileHandle file, void* buffer, size_t size);        // -1 on error
-int64_t fs_write(FileHandle file, const void* data, size_t size);   // -1 on error
-int64_t fs_seek(FileHandle file, int64_t offset, int whence);       // SEEK_SET/CUR/END
+int64_t fs_read(FileHandle file, void* buffer, size_t size);      // -1 on error
+int64_t fs_write(FileHandle file, const void* data, size_t size); // -1 on error
+int64_t fs_seek(FileHandle file, int64_t offset, int whence);     // SEEK_SET/CUR/END
 int64_t fs_size(FileHandle file);
 void fs_close(FileHandle file);
 
@@ -57,7 +57,7 @@ struct FindData {
     uint32_t attributes = 0;
     int64_t write_time = 0; // seconds since 1970 (UTC)
     uint64_t size = 0;
-    std::string name;       // CP1251
+    std::string name; // CP1251
 };
 // Wildcards "*" and "?" in the last component, matched without regard to case ("*.*" matches all).
 // Names that have no CP1251 form are not found. Returns nullptr when nothing matches.
@@ -67,13 +67,13 @@ bool fs_find_next(FindState* find, FindData& out);
 void fs_find_close(FindState* find);
 
 bool fs_delete(const std::string& path);
-bool fs_remove_folder(const std::string& path);        // empty folders only
-int64_t fs_attributes(const std::string& path);        // -1 when it does not exist
+bool fs_remove_folder(const std::string& path);                             // empty folders only
+int64_t fs_attributes(const std::string& path);                             // -1 when it does not exist
 bool fs_make_folder(const std::string& path, bool private_to_user = false); // false if it existed
 bool fs_copy(const std::string& from, const std::string& to, bool fail_if_exists);
 bool fs_move(const std::string& from, const std::string& to); // never replaces an existing target
-bool fs_module_path(std::string& out);                 // the running program's own file
-bool fs_env(const char* name, std::string& out);       // CP1251; false when unset or not representable
+bool fs_module_path(std::string& out);                        // the running program's own file
+bool fs_env(const char* name, std::string& out);              // CP1251; false when unset or not representable
 // The folder standing in for the per-user application-data folder (XDG data home).
 bool fs_app_data_folder(std::string& out);
 // The user's documents folder (XDG documents folder, else ~/Documents), created if missing.
@@ -194,7 +194,19 @@ void display_restore_desktop();
 // ---------------------------------------------------------------------------------------------
 // [Input events]
 
-enum class EventType { KeyDown, KeyUp, Char, MouseMove, ButtonDown, ButtonUp, Wheel, Size, Close, Activate, Quit };
+enum class EventType {
+    KeyDown,
+    KeyUp,
+    Char,
+    MouseMove,
+    ButtonDown,
+    ButtonUp,
+    Wheel,
+    Size,
+    Close,
+    Activate,
+    Quit
+};
 enum class MouseButton { Left, Right, Middle };
 
 struct Event {
@@ -207,9 +219,9 @@ struct Event {
     int ch = 0;            // Char: CP1251 code (0..255)
     int x = 0, y = 0;      // mouse events: client position
     MouseButton button = MouseButton::Left;
-    int wheel = 0;         // Wheel: multiples of 120, positive away from the user
+    int wheel = 0;             // Wheel: multiples of 120, positive away from the user
     int width = 0, height = 0; // Size
-    bool active = false;   // Activate
+    bool active = false;       // Activate
 };
 
 bool poll_event(Event& out);
@@ -237,7 +249,7 @@ int message_box(const std::string& text, const std::string& caption, unsigned fl
 // [Clipboard]
 
 bool clipboard_set_text(const std::string& text); // CP1251
-bool clipboard_get_text(std::string& out);         // CP1251, "?" for what has no CP1251 form
+bool clipboard_get_text(std::string& out);        // CP1251, "?" for what has no CP1251 form
 // A device-independent bitmap (information header and rows). False when the clipboard cannot take it.
 bool clipboard_set_dib(const void* data, size_t size);
 

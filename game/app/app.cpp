@@ -1,9 +1,9 @@
 #include "game/app/app.h"
 
 const char* startup_stage_name(int stage) {
-    static constexpr const char* kNames[] = {"start",       "settings",    "window", "pixel format", "GL context",
-                                             "GL setup",    "textures",    "fonts",  "network",      "first scene",
-                                             "home",        "sound",       "main loop", "running"};
+    static constexpr const char* kNames[] = {
+        "start", "settings", "window",      "pixel format", "GL context", "GL setup",  "textures",
+        "fonts", "network",  "first scene", "home",         "sound",      "main loop", "running"};
     return stage >= 0 && stage <= StageRunning ? kNames[stage] : "start";
 }
 

@@ -15,8 +15,20 @@ inline constexpr int kGameBuild = 118;
 inline constexpr const char* kGameTitle = "Dialgrad Veve";
 
 enum StartupStage : int {
-    StageStart, StageSettings, StageWindow, StagePixelFormat, StageGlContext, StageGlSetup, StageTextures,
-    StageFonts, StageNetwork, StageFirstScene, StageHome, StageSound, StageMainLoop, StageRunning,
+    StageStart,
+    StageSettings,
+    StageWindow,
+    StagePixelFormat,
+    StageGlContext,
+    StageGlSetup,
+    StageTextures,
+    StageFonts,
+    StageNetwork,
+    StageFirstScene,
+    StageHome,
+    StageSound,
+    StageMainLoop,
+    StageRunning,
 };
 // The name written into crash reports; a value outside the table is "start".
 const char* startup_stage_name(int stage);
@@ -45,7 +57,7 @@ struct AppState {
     uint32_t deactivated_at = 0;
     bool running = true;
     bool cursor_visible = true;
-    std::string renderer_line;     // at most 159 characters
+    std::string renderer_line; // at most 159 characters
     std::string pixel_format_line;
 
     // Frames.

@@ -66,7 +66,8 @@ void apply_switches(AppState& app) {
 
 bool start_gl(AppState& app) {
     app.startup_stage = StagePixelFormat;
-    const PixelFormatChoice format = choose_pixel_format(app.safe_level, app.command_line.has("/z16"), app.desktop_bits);
+    const PixelFormatChoice format =
+        choose_pixel_format(app.safe_level, app.command_line.has("/z16"), app.desktop_bits);
     app.pixel_format_line = format.line;
     app.startup_stage = StageGlContext;
     if (format.number > 0 && plat::pixel_format_set(format.number) && plat::gl_create_context() &&
@@ -112,8 +113,8 @@ void set_up_gl(GameState& game) {
     glDepthFunc(GL_LEQUAL);
     if (app.demo.mode != 0) {
         char line[160];
-        std::snprintf(line, sizeof line, "\r\ndepth bits: %d, modes: %d, desktop %dx%d\r\n", plat::gl_depth_bits(),
-                      app.modes.count, app.desktop_width, app.desktop_height);
+        std::snprintf(line, sizeof line, "\r\ndepth bits: %d, modes: %d, desktop %dx%d\r\n",
+                      plat::gl_depth_bits(), app.modes.count, app.desktop_width, app.desktop_height);
         diag_log_append(app, renderer + line + app.pixel_format_line + "\r\n");
     }
 }

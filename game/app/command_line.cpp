@@ -9,18 +9,24 @@ struct DemoSwitch {
 
 // The order in which the switches are tested: the first found wins.
 constexpr DemoSwitch kDemoSwitches[] = {
-    {"/demoimgs", DemoTour::Computer},  {"/demozorbo", DemoTour::Computer}, {"/demoslice", DemoTour::Computer},
-    {"/democnt", DemoTour::Computer},   {"/demotabs", DemoTour::Computer},  {"/demoie", DemoTour::Computer},
-    {"/demoerrand", DemoTour::Computer}, {"/demosel", DemoTour::Computer},  {"/demoui", DemoTour::Computer},
-    {"/demopost", DemoTour::Computer},  {"/democq", DemoTour::Computer},    {"/demophone", DemoTour::Computer},
-    {"/demooptim", DemoTour::Computer}, {"/demokopi", DemoTour::Computer},  {"/demoimg", DemoTour::Computer},
-    {"/demoftp", DemoTour::Computer},   {"/demofs", DemoTour::Computer},    {"/demoweb", DemoTour::Computer},
-    {"/demonet3", DemoTour::Computer},  {"/demonet2", DemoTour::Computer},  {"/demonet", DemoTour::Computer},
-    {"/demomoney", DemoTour::Money},    {"/demoschool", DemoTour::School},  {"/demosyard", DemoTour::SchoolYard},
-    {"/demostreet", DemoTour::Street},  {"/demopose", DemoTour::Yard},      {"/demoyard", DemoTour::Yard},
-    {"/demoowner", DemoTour::Owner},    {"/demoguest", DemoTour::Guest},    {"/demostair", DemoTour::Stairwell},
-    {"/demokiosk", DemoTour::Kiosk},    {"/demopolish", DemoTour::Polish},  {"/demoview", DemoTour::View},
-    {"/demohome", DemoTour::Home},      {"/demo", DemoTour::Airport},
+    {"/demoimgs", DemoTour::Computer},   {"/demozorbo", DemoTour::Computer},
+    {"/demoslice", DemoTour::Computer},  {"/democnt", DemoTour::Computer},
+    {"/demotabs", DemoTour::Computer},   {"/demoie", DemoTour::Computer},
+    {"/demoerrand", DemoTour::Computer}, {"/demosel", DemoTour::Computer},
+    {"/demoui", DemoTour::Computer},     {"/demopost", DemoTour::Computer},
+    {"/democq", DemoTour::Computer},     {"/demophone", DemoTour::Computer},
+    {"/demooptim", DemoTour::Computer},  {"/demokopi", DemoTour::Computer},
+    {"/demoimg", DemoTour::Computer},    {"/demoftp", DemoTour::Computer},
+    {"/demofs", DemoTour::Computer},     {"/demoweb", DemoTour::Computer},
+    {"/demonet3", DemoTour::Computer},   {"/demonet2", DemoTour::Computer},
+    {"/demonet", DemoTour::Computer},    {"/demomoney", DemoTour::Money},
+    {"/demoschool", DemoTour::School},   {"/demosyard", DemoTour::SchoolYard},
+    {"/demostreet", DemoTour::Street},   {"/demopose", DemoTour::Yard},
+    {"/demoyard", DemoTour::Yard},       {"/demoowner", DemoTour::Owner},
+    {"/demoguest", DemoTour::Guest},     {"/demostair", DemoTour::Stairwell},
+    {"/demokiosk", DemoTour::Kiosk},     {"/demopolish", DemoTour::Polish},
+    {"/demoview", DemoTour::View},       {"/demohome", DemoTour::Home},
+    {"/demo", DemoTour::Airport},
 };
 
 bool keeps_session(DemoTour tour) {
@@ -30,8 +36,10 @@ bool keeps_session(DemoTour tour) {
         case DemoTour::Street:
         case DemoTour::Yard:
         case DemoTour::Stairwell:
-        case DemoTour::Airport: return true;
-        default: return false;
+        case DemoTour::Airport:
+            return true;
+        default:
+            return false;
     }
 }
 

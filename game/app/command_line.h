@@ -11,13 +11,27 @@ struct CommandLine {
 };
 
 enum class DemoTour {
-    None, Airport, Computer, Money, School, SchoolYard, Street, Yard, Owner, Guest, Stairwell, Kiosk, Polish, View, Home,
+    None,
+    Airport,
+    Computer,
+    Money,
+    School,
+    SchoolYard,
+    Street,
+    Yard,
+    Owner,
+    Guest,
+    Stairwell,
+    Kiosk,
+    Polish,
+    View,
+    Home,
 };
 
 struct DemoChoice {
     int mode = 0; // 0 no tour, 1 the airport tour, 2 and above the others
     DemoTour tour = DemoTour::None;
-    std::string variant; // the switch's own name after "/demo" ("imgs", "net2", "pose"...)
+    std::string variant;  // the switch's own name after "/demo" ("imgs", "net2", "pose"...)
     bool picture = false; // "/demoimg": the picture variant of the computer tour
     bool posing = false;  // "/demopose": the posing variant of the yard tour
     bool keeps_session = true;

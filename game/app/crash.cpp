@@ -58,9 +58,13 @@ struct SafeText {
     }
 };
 
-const char* access_name(int kind) { return kind == 1 ? "write" : kind == 8 ? "execute" : "read"; }
+const char* access_name(int kind) {
+    return kind == 1 ? "write" : kind == 8 ? "execute" : "read";
+}
 
-bool startup_crash(int stage) { return stage <= StageMainLoop; }
+bool startup_crash(int stage) {
+    return stage <= StageMainLoop;
+}
 
 void on_crash(const plat::CrashFault& fault) {
     if (!g_app) return;
@@ -89,7 +93,11 @@ size_t format_crash_report(const AppState& app, const plat::CrashFault& fault, c
     t.str(kGameTitle).str(" ").str(kGameVersion).str(" build ").dec(kGameBuild).str(": crash\r\n");
     t.str("code ").hex(fault.code, 8).str(" at ").hex(fault.address, 8).str(" = ").str(fault.module);
     t.str(" + ").hex(fault.module_offset, 1).str("\r\n");
-    t.str("access ").str(access_name(fault.access_kind)).str(" address ").hex(fault.access_address, 8).str("\r\n");
+    t.str("access ")
+        .str(access_name(fault.access_kind))
+        .str(" address ")
+        .hex(fault.access_address, 8)
+        .str("\r\n");
     t.str("stage ").dec(stage).str(" ").str(startup_stage_name(stage)).str("\r\n");
     t.str("video ").str(app.renderer_line.empty() ? "?" : app.renderer_line.c_str()).str("\r\n");
     t.str(app.pixel_format_line.c_str()).str("\r\n");
@@ -103,16 +111,19 @@ void crash_handler_install(const AppState& app) {
     copy_utf8(g_notice_startup, sizeof g_notice_startup,
               "Игра аварийно завершилась при запуске. Мы записали отчёт (crash.txt в папке данных игры).\n\n"
               "Запустите игру ещё раз: она включит безопасный режим графики (в окне).\n");
-    copy_utf8(g_notice_running, sizeof g_notice_running,
-              "Игра аварийно завершилась. Отчёт записан в crash.txt в папке данных игры. При следующем запуске "
-              "игра предложит отправить его разработчикам.\n");
+    copy_utf8(
+        g_notice_running, sizeof g_notice_running,
+        "Игра аварийно завершилась. Отчёт записан в crash.txt в папке данных игры. При следующем запуске "
+        "игра предложит отправить его разработчикам.\n");
     plat::crash_install(on_crash);
 }
 
 void crash_handler_set_folder(const AppState& app) {
     std::string path;
-    if (data_path(app, "crash.txt", path)) std::strncpy(g_report_path, plat::native_path(path).c_str(), sizeof g_report_path - 1);
-    if (data_path(app, kMarkerName, path)) std::strncpy(g_marker_path, plat::native_path(path).c_str(), sizeof g_marker_path - 1);
+    if (data_path(app, "crash.txt", path))
+        std::strncpy(g_report_path, plat::native_path(path).c_str(), sizeof g_report_path - 1);
+    if (data_path(app, kMarkerName, path))
+        std::strncpy(g_marker_path, plat::native_path(path).c_str(), sizeof g_marker_path - 1);
 }
 
 void crash_apply_marker(AppState& app) {
@@ -123,7 +134,8 @@ void crash_apply_marker(AppState& app) {
         if (marker.rfind("stage ", 0) == 0) stage = std::atoi(marker.c_str() + 6);
         const int level = plat::ini_get_int(app.settings_path, "video", "safe", 0);
         if (startup_crash(stage) && level <= 1) {
-            raise_safe_level(app.settings_path, level, plat::ini_get_int(app.settings_path, "video", "safe_back", 0));
+            raise_safe_level(app.settings_path, level,
+                             plat::ini_get_int(app.settings_path, "video", "safe_back", 0));
             plat::ini_set(app.settings_path, "video", "fullscreen", "0");
         }
         plat::ini_set(app.settings_path, "crash", "new", "1");

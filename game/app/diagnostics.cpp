@@ -8,7 +8,8 @@ void demo_screenshot(GameState& game, const std::string& file_name) {
     const AppState& app = game.app;
     std::string path;
     if (app.width <= 0 || app.height <= 0 || !data_path(app, file_name, path)) return;
-    const std::vector<uint8_t> file = bmp_file(app.width, app.height, read_back_buffer(app.width, app.height));
+    const std::vector<uint8_t> file =
+        bmp_file(app.width, app.height, read_back_buffer(app.width, app.height));
     plat::save_file_bytes(path, file.data(), file.size());
 }
 

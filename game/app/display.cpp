@@ -43,7 +43,8 @@ void scan_display_modes(AppState& app) {
 namespace {
 
 bool enter_full_screen(int width, int height) {
-    return plat::display_set_full_screen(width, height, 32) || plat::display_set_full_screen(width, height, 24) ||
+    return plat::display_set_full_screen(width, height, 32) ||
+           plat::display_set_full_screen(width, height, 24) ||
            plat::display_set_full_screen(width, height, 0);
 }
 
@@ -129,8 +130,8 @@ PixelFormatChoice choose_pixel_format(int safe_level, bool z16, int desktop_bits
     if (choice.number > 0 && plat::pixel_format_describe(choice.number, f)) {
         const char* kind = !f.generic ? "ICD" : f.generic_accelerated ? "generic accel" : "SOFTWARE";
         char line[128];
-        std::snprintf(line, sizeof line, "pixel format %d of %d: color %d, depth %d, stencil %d, %s", choice.number,
-                      count, f.color_bits, f.depth_bits, f.stencil_bits, kind);
+        std::snprintf(line, sizeof line, "pixel format %d of %d: color %d, depth %d, stencil %d, %s",
+                      choice.number, count, f.color_bits, f.depth_bits, f.stencil_bits, kind);
         choice.line = line;
     }
     return choice;

@@ -21,7 +21,9 @@ namespace {
 
 constexpr float kComputerDelay = 0.35f; // seconds after sitting down before the screen takes over
 
-bool in_airport_scenes(SceneId scene) { return scene <= ScenePassportStamp; }
+bool in_airport_scenes(SceneId scene) {
+    return scene <= ScenePassportStamp;
+}
 
 void draw_menus(GameState& game) {
     if (pause_menu_open(game) || settings_screen_open(game)) draw_pause_and_settings(game);
@@ -49,8 +51,10 @@ void draw_world(GameState& game) {
     if (in_airport_scenes(scene)) {
         draw_airport(game, scene > SceneAirport);
         begin_2d(game.app.width, game.app.height);
-        if (scene == SceneTitle) draw_title_screen(game);
-        else draw_name_plates(game);
+        if (scene == SceneTitle)
+            draw_title_screen(game);
+        else
+            draw_name_plates(game);
     } else if (scene == SceneHome) {
         draw_flat(game);
         begin_2d(game.app.width, game.app.height);
@@ -66,7 +70,9 @@ void draw_world(GameState& game) {
 
 void draw_scene_overlays(GameState& game) {
     switch (game.world.scene) {
-        case SceneAirport: draw_airport_overlay(game); break;
+        case SceneAirport:
+            draw_airport_overlay(game);
+            break;
         case ScenePassportWindow:
         case SceneArrivalForm:
         case ScenePassportLogin:
@@ -74,7 +80,9 @@ void draw_scene_overlays(GameState& game) {
             if (game.world.scene == ScenePassportWindow) draw_chat_lines(game);
             draw_passport_scene(game);
             break;
-        case SceneConnecting: draw_connecting_screen(game); break;
+        case SceneConnecting:
+            draw_connecting_screen(game);
+            break;
         case SceneHome:
             if (!player_at_computer(game) && !at_kiosk_window(game)) draw_name_plates(game);
             draw_chat_lines(game);
@@ -87,7 +95,8 @@ void draw_scene_overlays(GameState& game) {
             draw_name_plates(game);
             draw_chat_input(game);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -1,4 +1,6 @@
 #include "game/app/help.h"
 
-bool help_open(const GameState&) { return false; }
+bool help_open(const GameState&) {
+    return false;
+}
 void draw_help_and_tips(GameState&) {}

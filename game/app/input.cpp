@@ -28,8 +28,10 @@ bool key_repeats(int code) {
         case vk::Up:
         case vk::Right:
         case vk::Down:
-        case vk::Delete: return true;
-        default: return false;
+        case vk::Delete:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -61,4 +63,6 @@ void input_end_frame(InputState& input) {
     input.wheel = 0;
 }
 
-void input_release_all_keys(InputState& input) { input.key_down.fill(0); }
+void input_release_all_keys(InputState& input) {
+    input.key_down.fill(0);
+}

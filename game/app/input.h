@@ -8,7 +8,7 @@ struct InputState {
     std::array<uint8_t, 256> key_down{}; // 1 while held, by virtual-key code
     std::array<int, 32> key_events{};    // keys pressed this frame
     int key_event_count = 0;
-    std::array<uint8_t, 128> chars{};    // CP1251 characters typed this frame
+    std::array<uint8_t, 128> chars{}; // CP1251 characters typed this frame
     int char_count = 0;
     int mouse_x = 0, mouse_y = 0;
     bool left_held = false, right_held = false;

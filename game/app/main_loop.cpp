@@ -157,8 +157,10 @@ void swap_and_account(GameState& game, const LoopClock& clock, uint32_t interval
 void pace_frame(GameState& game, const LoopClock& clock) {
     const uint32_t elapsed = plat::ticks_ms() - clock.frame_start;
     uint32_t period = 16;
-    if (game.app.demo.mode != 0) period = 15;
-    else if (!plat::window_is_foreground()) period = 50;
+    if (game.app.demo.mode != 0)
+        period = 15;
+    else if (!plat::window_is_foreground())
+        period = 50;
     if (elapsed < period) plat::sleep_ms(static_cast<int>(period - elapsed));
 }
 
@@ -210,6 +212,5 @@ bool run_frame(GameState& game, LoopClock& clock) {
 void run_main_loop(GameState& game) {
     LoopClock clock;
     clock.last_outdoor_check = plat::ticks_ms();
-    while (run_frame(game, clock)) {
-    }
+    while (run_frame(game, clock)) {}
 }

@@ -10,7 +10,7 @@ struct LegacyPassport {
     std::string nick; // CP1251, at most 19 characters
     uint32_t password_digest = 0;
     int year = 0;
-    std::string city; // CP1251, at most 27 characters
+    std::string city;           // CP1251, at most 27 characters
     uint8_t appearance[4] = {}; // face, hairstyle, hair colour, clothes
     int sex = 0;
 };

@@ -59,8 +59,8 @@ std::vector<uint8_t> read_back_buffer(int width, int height) {
 
 std::string screenshot_file_name(const plat::LocalTime& t) {
     char name[64];
-    std::snprintf(name, sizeof name, "\\Снимок %04d-%02d-%02d %02d-%02d-%02d.bmp", t.year, t.month, t.day, t.hour,
-                  t.minute, t.second);
+    std::snprintf(name, sizeof name, "\\Снимок %04d-%02d-%02d %02d-%02d-%02d.bmp", t.year, t.month, t.day,
+                  t.hour, t.minute, t.second);
     return name;
 }
 
@@ -74,7 +74,8 @@ void take_screenshot(GameState& game) {
     const std::vector<uint8_t> rows = read_back_buffer(app.width, app.height);
     std::string notice;
     const std::vector<uint8_t> dib = bmp_dib(app.width, app.height, rows);
-    if (plat::clipboard_set_dib(dib.data(), dib.size())) notice = "Снимок экрана скопирован (вставить: Ctrl+V)";
+    if (plat::clipboard_set_dib(dib.data(), dib.size()))
+        notice = "Снимок экрана скопирован (вставить: Ctrl+V)";
 
     std::string folder = app.data_folder;
     if (have_documents) {

@@ -10,7 +10,9 @@
 struct GameState;
 
 // Bytes per row of a 24-bit BMP: three per pixel, padded to a multiple of four.
-inline size_t bmp_stride(int width) { return (static_cast<size_t>(width) * 3 + 3) & ~static_cast<size_t>(3); }
+inline size_t bmp_stride(int width) {
+    return (static_cast<size_t>(width) * 3 + 3) & ~static_cast<size_t>(3);
+}
 // The 40-byte information header followed by `rows` (blue, green, red; bottom row first).
 std::vector<uint8_t> bmp_dib(int width, int height, const std::vector<uint8_t>& rows);
 // A whole BMP file: the 14-byte file header, then the DIB.

@@ -44,10 +44,18 @@ RequestedSize resolve_requested_size(int w, int h, int res, int desktop_w, int d
     RequestedSize size{w, h};
     if (w < 640 || h < 480) {
         switch (res) {
-            case 0: size = {640, 480}; break;
-            case 1: size = {800, 600}; break;
-            case 2: size = {1024, 768}; break;
-            default: size = {desktop_w, desktop_h}; break;
+            case 0:
+                size = {640, 480};
+                break;
+            case 1:
+                size = {800, 600};
+                break;
+            case 2:
+                size = {1024, 768};
+                break;
+            default:
+                size = {desktop_w, desktop_h};
+                break;
         }
     }
     if (desktop_w < size.width || desktop_h < size.height) size = {desktop_w, desktop_h};
@@ -55,9 +63,9 @@ RequestedSize resolve_requested_size(int w, int h, int res, int desktop_w, int d
 }
 
 void load_settings(AppState& app) {
-    const RequestedSize size = resolve_requested_size(get(app, "video", "w", 0), get(app, "video", "h", 0),
-                                                      get(app, "video", "res", -1), app.desktop_width,
-                                                      app.desktop_height);
+    const RequestedSize size =
+        resolve_requested_size(get(app, "video", "w", 0), get(app, "video", "h", 0),
+                               get(app, "video", "res", -1), app.desktop_width, app.desktop_height);
     app.requested_width = size.width;
     app.requested_height = size.height;
     app.full_screen = get(app, "video", "fullscreen", 0) == 1;

@@ -40,7 +40,9 @@ void window_proc(GameState& game, const plat::Event& e) {
             if (e.vk == vk::Snapshot) input.screenshot_requested = true;
             input_key_up(input, translate_key(e.vk, e.scan, e.extended));
             break;
-        case plat::EventType::Char: push_char(input, e.ch); break;
+        case plat::EventType::Char:
+            push_char(input, e.ch);
+            break;
         case plat::EventType::MouseMove:
             input.mouse_x = e.x;
             input.mouse_y = e.y;
@@ -67,7 +69,9 @@ void window_proc(GameState& game, const plat::Event& e) {
                 input.right_held = false;
             }
             break;
-        case plat::EventType::Wheel: input.wheel += e.wheel; break;
+        case plat::EventType::Wheel:
+            input.wheel += e.wheel;
+            break;
         case plat::EventType::Size:
             if (e.width > 0 && e.height > 0) {
                 app.width = e.width;
@@ -75,8 +79,12 @@ void window_proc(GameState& game, const plat::Event& e) {
             }
             break;
         case plat::EventType::Close:
-        case plat::EventType::Quit: app.running = false; break;
-        case plat::EventType::Activate: on_activation(game, e.active); break;
+        case plat::EventType::Quit:
+            app.running = false;
+            break;
+        case plat::EventType::Activate:
+            on_activation(game, e.active);
+            break;
     }
 }
 
@@ -85,8 +93,8 @@ bool capture_tool_in_front(const std::string& window_class, const std::string& p
     for (const char* name : {"snip", "screenclip", "capture"})
         if (cls.find(name) != std::string::npos) return true;
     const std::string path = text::lower_1251(process_path);
-    for (const char* name : {"snip", "screenclip", "screensketch", "sharex", "lightshot", "greenshot", "snagit",
-                             "screenshot", "joxi", "monosnap"})
+    for (const char* name : {"snip", "screenclip", "screensketch", "sharex", "lightshot", "greenshot",
+                             "snagit", "screenshot", "joxi", "monosnap"})
         if (path.find(name) != std::string::npos) return true;
     return false;
 }

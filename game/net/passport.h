@@ -1,4 +1,5 @@
-// Passport control: dialogue, forms, passport card and connecting screen (still to come: the stubs below do nothing).
+// Passport control: dialogue, forms, passport card and connecting screen (still to come: the stubs below do
+// nothing).
 #pragma once
 
 struct GameState;

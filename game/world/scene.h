@@ -4,14 +4,27 @@
 struct GameState;
 
 enum SceneId : int {
-    SceneTitle, SceneAirport, ScenePassportWindow, SceneArrivalForm, ScenePassportLogin, ScenePassportStamp,
-    SceneConnecting, SceneHome, SceneTown,
+    SceneTitle,
+    SceneAirport,
+    ScenePassportWindow,
+    SceneArrivalForm,
+    ScenePassportLogin,
+    ScenePassportStamp,
+    SceneConnecting,
+    SceneHome,
+    SceneTown,
 };
 
 enum TownPlace : int { PlaceStairwell, PlaceYard, PlaceStreet, PlaceSchool, PlaceSchoolYard, PlaceGuestFlat };
 
 enum LocationSet : int {
-    LocationNone, LocationAirport, LocationFlat, LocationStairwell, LocationYard, LocationStreet, LocationSchool,
+    LocationNone,
+    LocationAirport,
+    LocationFlat,
+    LocationStairwell,
+    LocationYard,
+    LocationStreet,
+    LocationSchool,
     LocationSchoolYard,
 };
 

@@ -30,29 +30,57 @@ void set_desktop(const DisplayMode& desktop, const std::vector<DisplayMode>& mod
     g_null.desktop = desktop;
     g_null.modes = modes;
 }
-void set_minimised(bool minimised) { g_null.minimised = minimised; }
-void set_foreground(bool foreground) { g_null.foreground = foreground; }
-bool cursor_visible() { return g_null.cursor_visible; }
-void reset() { g_null = NullState{}; }
+void set_minimised(bool minimised) {
+    g_null.minimised = minimised;
+}
+void set_foreground(bool foreground) {
+    g_null.foreground = foreground;
+}
+bool cursor_visible() {
+    return g_null.cursor_visible;
+}
+void reset() {
+    g_null = NullState{};
+}
 } // namespace null_control
 
 void gl_request_software() {}
-bool window_create(const std::string&, int, int) { return g_null.window = true; }
-void window_destroy() { g_null.window = false; }
-bool window_is_unicode() { return true; }
-int pixel_format_count() { return static_cast<int>(std::size(kFormats)); }
+bool window_create(const std::string&, int, int) {
+    return g_null.window = true;
+}
+void window_destroy() {
+    g_null.window = false;
+}
+bool window_is_unicode() {
+    return true;
+}
+int pixel_format_count() {
+    return static_cast<int>(std::size(kFormats));
+}
 bool pixel_format_describe(int number, PixelFormat& out) {
     if (number < 1 || number > pixel_format_count()) return false;
     out = kFormats[number - 1];
     return true;
 }
-int pixel_format_choose(int, int) { return 1; }
-bool pixel_format_set(int number) { return number >= 1 && number <= pixel_format_count(); }
-bool gl_create_context() { return g_null.window; }
-bool gl_make_current() { return g_null.window; }
+int pixel_format_choose(int, int) {
+    return 1;
+}
+bool pixel_format_set(int number) {
+    return number >= 1 && number <= pixel_format_count();
+}
+bool gl_create_context() {
+    return g_null.window;
+}
+bool gl_make_current() {
+    return g_null.window;
+}
 void gl_delete_context() {}
-int gl_depth_bits() { return 24; }
-bool gl_has_swap_control() { return false; }
+int gl_depth_bits() {
+    return 24;
+}
+bool gl_has_swap_control() {
+    return false;
+}
 void gl_set_swap_interval(int) {}
 void gl_swap() {}
 void window_set_title(const std::string&) {}
@@ -63,14 +91,28 @@ void window_adjust_rect(int client_w, int client_h, bool full_screen, int& outer
 void window_set_style(bool) {}
 void window_place(int, int, int, int, bool) {}
 void window_show() {}
-bool window_client_size(int&, int&) { return false; }
-void window_minimise() { g_null.minimised = true; }
-bool window_is_minimised() { return g_null.minimised; }
-bool window_is_foreground() { return g_null.foreground; }
-std::string foreground_window_class() { return {}; }
-std::string foreground_process_path() { return {}; }
+bool window_client_size(int&, int&) {
+    return false;
+}
+void window_minimise() {
+    g_null.minimised = true;
+}
+bool window_is_minimised() {
+    return g_null.minimised;
+}
+bool window_is_foreground() {
+    return g_null.foreground;
+}
+std::string foreground_window_class() {
+    return {};
+}
+std::string foreground_process_path() {
+    return {};
+}
 
-DisplayMode desktop_mode() { return g_null.desktop; }
+DisplayMode desktop_mode() {
+    return g_null.desktop;
+}
 bool work_area(int& x, int& y, int& w, int& h) {
     x = 0, y = 0, w = g_null.desktop.width, h = g_null.desktop.height - 40;
     return true;
@@ -93,9 +135,13 @@ bool poll_event(Event& out) {
     g_null.events.pop_front();
     return true;
 }
-void post_event(const Event& event) { g_null.events.push_back(event); }
+void post_event(const Event& event) {
+    g_null.events.push_back(event);
+}
 
-void cursor_show(bool visible) { g_null.cursor_visible = visible; }
+void cursor_show(bool visible) {
+    g_null.cursor_visible = visible;
+}
 void cursor_warp(int, int) {}
 void mouse_capture(bool) {}
 
@@ -114,6 +160,8 @@ bool clipboard_get_text(std::string& out) {
     out = g_null.clipboard;
     return true;
 }
-bool clipboard_set_dib(const void*, size_t) { return false; }
+bool clipboard_set_dib(const void*, size_t) {
+    return false;
+}
 
 } // namespace plat

@@ -21,9 +21,12 @@ uint64_t parse_hex(const char*& p, const char* end) {
     while (p < end) {
         const char c = *p;
         int d;
-        if (c >= '0' && c <= '9') d = c - '0';
-        else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-        else break;
+        if (c >= '0' && c <= '9')
+            d = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else
+            break;
         v = v * 16 + static_cast<uint64_t>(d);
         ++p;
     }
@@ -117,7 +120,7 @@ void crash_install(CrashReporter reporter) {
     stack.ss_sp = g_alt_stack;
     stack.ss_size = sizeof g_alt_stack;
     sigaltstack(&stack, nullptr);
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_sigaction = on_fatal_signal;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&action.sa_mask);

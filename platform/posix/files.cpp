@@ -28,7 +28,9 @@ mode_t current_umask() {
     return mask;
 }
 
-bool valid_path(const std::string& path) { return !path.empty() && path.size() <= kMaxPath; }
+bool valid_path(const std::string& path) {
+    return !path.empty() && path.size() <= kMaxPath;
+}
 
 int open_native(const std::string& native, int flags, mode_t mode = 0666) {
     int fd;
@@ -109,7 +111,7 @@ bool make_folders(const std::string& native, mode_t mode) {
         const std::string part = native.substr(0, pos);
         if (::mkdir(part.c_str(), mode) != 0 && errno != EEXIST) return false;
     }
-    struct stat st{};
+    struct stat st {};
     return ::stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -125,7 +127,8 @@ bool documents_from_user_dirs(std::string& native) {
     std::string home;
     if (!home_folder(home)) return false;
     const char* config = std::getenv("XDG_CONFIG_HOME");
-    const std::string file = (config && config[0] == '/' ? std::string(config) : home + "/.config") + "/user-dirs.dirs";
+    const std::string file =
+        (config && config[0] == '/' ? std::string(config) : home + "/.config") + "/user-dirs.dirs";
     std::string content;
     if (!read_whole_native(file, content, 65536)) return false;
     size_t start = 0;
@@ -137,7 +140,8 @@ bool documents_from_user_dirs(std::string& native) {
         constexpr std::string_view key = "XDG_DOCUMENTS_DIR=";
         if (line.substr(0, key.size()) != key) continue;
         line.remove_prefix(key.size());
-        if (line.size() >= 2 && line.front() == '"' && line.back() == '"') line = line.substr(1, line.size() - 2);
+        if (line.size() >= 2 && line.front() == '"' && line.back() == '"')
+            line = line.substr(1, line.size() - 2);
         if (line.substr(0, 5) == "$HOME") {
             native = home + std::string(line.substr(5));
         } else if (!line.empty() && line[0] == '/') {
@@ -182,15 +186,24 @@ FileHandle fs_open(const std::string& path, FsAccess access, FsCreate creation) 
     if (!valid_path(path)) return kInvalidFile;
     int flags = access == FsAccess::Read ? O_RDONLY : access == FsAccess::Write ? O_WRONLY : O_RDWR;
     switch (creation) {
-        case FsCreate::CreateNew: flags |= O_CREAT | O_EXCL; break;
-        case FsCreate::CreateAlways: flags |= O_CREAT | O_TRUNC; break;
-        case FsCreate::OpenExisting: break;
-        case FsCreate::OpenAlways: flags |= O_CREAT; break;
-        case FsCreate::TruncateExisting: flags |= O_TRUNC; break;
+        case FsCreate::CreateNew:
+            flags |= O_CREAT | O_EXCL;
+            break;
+        case FsCreate::CreateAlways:
+            flags |= O_CREAT | O_TRUNC;
+            break;
+        case FsCreate::OpenExisting:
+            break;
+        case FsCreate::OpenAlways:
+            flags |= O_CREAT;
+            break;
+        case FsCreate::TruncateExisting:
+            flags |= O_TRUNC;
+            break;
     }
     const int fd = open_native(native_path(path), flags);
     if (fd < 0) return kInvalidFile;
-    struct stat st{};
+    struct stat st {};
     if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
         ::close(fd);
         return kInvalidFile;
@@ -214,10 +227,12 @@ int64_t fs_write(FileHandle file, const void* data, size_t size) {
     return write_all(file, data, size) ? static_cast<int64_t>(size) : -1;
 }
 
-int64_t fs_seek(FileHandle file, int64_t offset, int whence) { return ::lseek(file, offset, whence); }
+int64_t fs_seek(FileHandle file, int64_t offset, int whence) {
+    return ::lseek(file, offset, whence);
+}
 
 int64_t fs_size(FileHandle file) {
-    struct stat st{};
+    struct stat st {};
     return fstat(file, &st) == 0 ? static_cast<int64_t>(st.st_size) : -1;
 }
 
@@ -238,7 +253,7 @@ bool find_advance(FindState* find, FindData& out) {
         if (!from_native_path(entry->d_name, name) || name.find('\\') != std::string::npos) continue;
         if (!text::wildcard_match(find->mask, name)) continue;
         const std::string native = find->folder_native + "/" + entry->d_name;
-        struct stat st{};
+        struct stat st {};
         if (::lstat(native.c_str(), &st) != 0) continue;
         out.attributes = attributes_of(native, st, &out.size);
         out.write_time = st.st_mtime;
@@ -264,7 +279,9 @@ FindState* fs_find_first(const std::string& pattern, FindData& out) {
     return find;
 }
 
-bool fs_find_next(FindState* find, FindData& out) { return find && find_advance(find, out); }
+bool fs_find_next(FindState* find, FindData& out) {
+    return find && find_advance(find, out);
+}
 
 void fs_find_close(FindState* find) {
     if (!find) return;
@@ -275,7 +292,7 @@ void fs_find_close(FindState* find) {
 bool fs_delete(const std::string& path) {
     if (!valid_path(path)) return false;
     const std::string native = native_path(path);
-    struct stat st{};
+    struct stat st {};
     if (::lstat(native.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
     return ::unlink(native.c_str()) == 0;
 }
@@ -287,7 +304,7 @@ bool fs_remove_folder(const std::string& path) {
 int64_t fs_attributes(const std::string& path) {
     if (!valid_path(path)) return -1;
     const std::string native = native_path(path);
-    struct stat st{};
+    struct stat st {};
     if (::lstat(native.c_str(), &st) != 0) return -1;
     return attributes_of(native, st, nullptr);
 }
@@ -300,13 +317,14 @@ bool fs_copy(const std::string& from, const std::string& to, bool fail_if_exists
     if (!valid_path(from) || !valid_path(to)) return false;
     const std::string target = native_path(to);
     std::string content;
-    struct stat st{};
+    struct stat st {};
     const std::string source = native_path(from);
     if (::stat(source.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     if (!read_whole_native(source, content, static_cast<size_t>(st.st_size))) return false;
     const std::string temp = write_temporary(target, content.data(), content.size(), st.st_mode & 0777);
     if (temp.empty()) return false;
-    const bool ok = fail_if_exists ? rename_noreplace(temp, target) : ::rename(temp.c_str(), target.c_str()) == 0;
+    const bool ok =
+        fail_if_exists ? rename_noreplace(temp, target) : ::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) ::unlink(temp.c_str());
     return ok;
 }
@@ -316,7 +334,7 @@ bool fs_move(const std::string& from, const std::string& to) {
     const std::string source = native_path(from), target = native_path(to);
     if (rename_noreplace(source, target)) return true;
     if (errno != EXDEV) return false;
-    struct stat st{};
+    struct stat st {};
     if (::lstat(source.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     return fs_copy(from, to, true) && ::unlink(source.c_str()) == 0;
 }
@@ -367,7 +385,7 @@ int64_t load_file_bytes(const std::string& path, void* buffer, size_t max) {
     if (!valid_path(path)) return -1;
     const int fd = open_native(native_path(path), O_RDONLY);
     if (fd < 0) return -1;
-    struct stat st{};
+    struct stat st {};
     if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
         ::close(fd);
         return -1;
@@ -385,7 +403,7 @@ bool save_file_bytes(const std::string& path, const void* data, size_t size, boo
     if (!valid_path(path)) return false;
     const std::string target = native_path(path);
     // A replaced file keeps its permissions; a private one is never readable by others.
-    struct stat st{};
+    struct stat st {};
     mode_t mode = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 0777) : (0666 & ~current_umask());
     if (private_to_user) mode &= 0600;
     const std::string temp = write_temporary(target, data, size, mode);

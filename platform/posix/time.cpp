@@ -8,13 +8,16 @@ namespace {
 uint32_t* g_fake_clock = nullptr;
 }
 
-void set_fake_clock(uint32_t* fake_ms) { g_fake_clock = fake_ms; }
+void set_fake_clock(uint32_t* fake_ms) {
+    g_fake_clock = fake_ms;
+}
 
 uint32_t ticks_ms() {
     if (g_fake_clock) return *g_fake_clock;
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<uint32_t>(static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1000000u);
+    return static_cast<uint32_t>(static_cast<uint64_t>(ts.tv_sec) * 1000u +
+                                 static_cast<uint64_t>(ts.tv_nsec) / 1000000u);
 }
 
 void sleep_ms(int ms) {
@@ -24,8 +27,7 @@ void sleep_ms(int ms) {
         return;
     }
     timespec ts{ms / 1000, static_cast<long>(ms % 1000) * 1000000L};
-    while (nanosleep(&ts, &ts) != 0) {
-    }
+    while (nanosleep(&ts, &ts) != 0) {}
 }
 
 LocalTime local_time() {

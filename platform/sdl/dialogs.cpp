@@ -50,6 +50,8 @@ bool clipboard_get_text(std::string& out) {
 }
 
 // SDL carries only text on the clipboard.
-bool clipboard_set_dib(const void*, size_t) { return false; }
+bool clipboard_set_dib(const void*, size_t) {
+    return false;
+}
 
 } // namespace plat

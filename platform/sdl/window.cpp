@@ -28,7 +28,9 @@ struct WindowSetup {
 WindowSetup g_setup;
 
 // Bytes per pixel × 8, so that a 24-bit X visual stored in 32 bits reads as 32 bits, as on Windows.
-int bits_of(Uint32 format) { return SDL_BYTESPERPIXEL(format) * 8; }
+int bits_of(Uint32 format) {
+    return SDL_BYTESPERPIXEL(format) * 8;
+}
 
 void list_formats_from_glx() {
     Display* display = XOpenDisplay(nullptr);
@@ -83,9 +85,9 @@ const std::vector<PixelFormat>& formats() {
 
 bool make_window(Uint32 extra_flags) {
     if (g_window) SDL_DestroyWindow(g_window);
-    g_window = SDL_CreateWindow(g_setup.title_utf8.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                g_setup.width, g_setup.height,
-                                SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | extra_flags);
+    g_window =
+        SDL_CreateWindow(g_setup.title_utf8.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                         g_setup.width, g_setup.height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | extra_flags);
     return g_window != nullptr;
 }
 
@@ -116,9 +118,13 @@ void window_destroy() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-bool window_is_unicode() { return true; }
+bool window_is_unicode() {
+    return true;
+}
 
-int pixel_format_count() { return static_cast<int>(formats().size()); }
+int pixel_format_count() {
+    return static_cast<int>(formats().size());
+}
 
 bool pixel_format_describe(int number, PixelFormat& out) {
     const auto& list = formats();
@@ -164,7 +170,9 @@ bool gl_create_context() {
     return g_setup.context != nullptr;
 }
 
-bool gl_make_current() { return g_setup.context && SDL_GL_MakeCurrent(g_window, g_setup.context) == 0; }
+bool gl_make_current() {
+    return g_setup.context && SDL_GL_MakeCurrent(g_window, g_setup.context) == 0;
+}
 
 void gl_delete_context() {
     if (!g_setup.context) return;
@@ -180,11 +188,14 @@ int gl_depth_bits() {
 }
 
 bool gl_has_swap_control() {
-    return SDL_GL_ExtensionSupported("GLX_EXT_swap_control") || SDL_GL_ExtensionSupported("GLX_MESA_swap_control") ||
+    return SDL_GL_ExtensionSupported("GLX_EXT_swap_control") ||
+           SDL_GL_ExtensionSupported("GLX_MESA_swap_control") ||
            SDL_GL_ExtensionSupported("GLX_SGI_swap_control");
 }
 
-void gl_set_swap_interval(int interval) { SDL_GL_SetSwapInterval(interval); }
+void gl_set_swap_interval(int interval) {
+    SDL_GL_SetSwapInterval(interval);
+}
 
 void gl_swap() {
     if (g_window) SDL_GL_SwapWindow(g_window);
@@ -234,13 +245,21 @@ void window_minimise() {
     if (g_window) SDL_MinimizeWindow(g_window);
 }
 
-bool window_is_minimised() { return g_window && (SDL_GetWindowFlags(g_window) & SDL_WINDOW_MINIMIZED); }
+bool window_is_minimised() {
+    return g_window && (SDL_GetWindowFlags(g_window) & SDL_WINDOW_MINIMIZED);
+}
 
-bool window_is_foreground() { return g_window && (SDL_GetWindowFlags(g_window) & SDL_WINDOW_INPUT_FOCUS); }
+bool window_is_foreground() {
+    return g_window && (SDL_GetWindowFlags(g_window) & SDL_WINDOW_INPUT_FOCUS);
+}
 
 // The X window system does not say which program is in front; a capture tool is never recognised.
-std::string foreground_window_class() { return {}; }
-std::string foreground_process_path() { return {}; }
+std::string foreground_window_class() {
+    return {};
+}
+std::string foreground_process_path() {
+    return {};
+}
 
 DisplayMode desktop_mode() {
     SDL_DisplayMode mode{};
@@ -279,15 +298,20 @@ bool display_set_full_screen(int width, int height, int bits) {
 }
 
 void display_restore_desktop() {
-    if (g_window && (SDL_GetWindowFlags(g_window) & SDL_WINDOW_FULLSCREEN)) SDL_SetWindowFullscreen(g_window, 0);
+    if (g_window && (SDL_GetWindowFlags(g_window) & SDL_WINDOW_FULLSCREEN))
+        SDL_SetWindowFullscreen(g_window, 0);
 }
 
-void cursor_show(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+void cursor_show(bool visible) {
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
 
 void cursor_warp(int x, int y) {
     if (g_window) SDL_WarpMouseInWindow(g_window, x, y);
 }
 
-void mouse_capture(bool on) { SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE); }
+void mouse_capture(bool on) {
+    SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
+}
 
 } // namespace plat
