@@ -5,6 +5,7 @@
 #include "game/pc/fs/pcfs.h"
 
 #include <GL/gl.h>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -21,25 +22,25 @@ void put32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
 } // namespace
 
 std::vector<uint8_t> bmp_dib(int width, int height, const std::vector<uint8_t>& rows) {
-    std::vector<uint8_t> dib(40);
+    std::vector<uint8_t> dib(40 + rows.size());
+    std::copy(rows.begin(), rows.end(), dib.begin() + 40);
     put32(dib, 0, 40);
     put32(dib, 4, static_cast<uint32_t>(width));
     put32(dib, 8, static_cast<uint32_t>(height));
     put16(dib, 12, 1);
     put16(dib, 14, 24);
     put32(dib, 20, static_cast<uint32_t>(rows.size()));
-    dib.insert(dib.end(), rows.begin(), rows.end());
     return dib;
 }
 
 std::vector<uint8_t> bmp_file(int width, int height, const std::vector<uint8_t>& rows) {
-    std::vector<uint8_t> file(14);
+    const std::vector<uint8_t> dib = bmp_dib(width, height, rows);
+    std::vector<uint8_t> file(14 + dib.size());
+    std::copy(dib.begin(), dib.end(), file.begin() + 14);
     file[0] = 'B';
     file[1] = 'M';
-    put32(file, 2, static_cast<uint32_t>(14 + 40 + rows.size()));
+    put32(file, 2, static_cast<uint32_t>(file.size()));
     put32(file, 10, 54);
-    const std::vector<uint8_t> dib = bmp_dib(width, height, rows);
-    file.insert(file.end(), dib.begin(), dib.end());
     return file;
 }
 

@@ -268,9 +268,9 @@ FindState* fs_find_first(const std::string& pattern, FindData& out) {
     if (!valid_path(pattern)) return nullptr;
     const auto cut = pattern.find_last_of('\\');
     auto* find = new FindState;
-    find->folder_native = native_path(cut == std::string::npos ? "." : pattern.substr(0, cut));
-    if (find->folder_native.empty()) find->folder_native = "/";
-    find->mask = cut == std::string::npos ? pattern : pattern.substr(cut + 1);
+    const std::string folder = cut == std::string::npos ? std::string(".") : pattern.substr(0, cut);
+    find->folder_native = native_path(folder.empty() ? std::string("\\") : folder);
+    find->mask = std::string_view(pattern).substr(cut == std::string::npos ? 0 : cut + 1);
     find->dir = opendir(find->folder_native.c_str());
     if (!find->dir || !find_advance(find, out)) {
         fs_find_close(find);

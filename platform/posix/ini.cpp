@@ -115,7 +115,9 @@ bool ini_set(const std::string& file, const char* section, const char* key, cons
     } else {
         auto [first, end] = ini.section_range(section);
         if (first == std::string::npos) {
-            ini.lines.push_back("[" + std::string(section) + "]");
+            std::string header = "[";
+            header.append(section).push_back(']');
+            ini.lines.push_back(std::move(header));
             ini.lines.push_back(line);
         } else {
             while (end > first && text::trim(ini.lines[end - 1]).empty()) --end;
