@@ -3,6 +3,8 @@
 
 #include "game/app/app.h"
 #include "game/app/input.h"
+#include "game/render/gl_state.h"
+#include "game/render/textures.h"
 #include "game/world/scene.h"
 
 // Literals are CP1251 inside the game; the build compiles them so.
@@ -12,4 +14,6 @@ struct GameState {
     AppState app;
     InputState input;
     WorldState world;
+    RenderState render;
+    TextureState textures;
 };

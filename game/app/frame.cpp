@@ -50,21 +50,21 @@ void draw_world(GameState& game) {
     const SceneId scene = game.world.scene;
     if (in_airport_scenes(scene)) {
         draw_airport(game, scene > SceneAirport);
-        begin_2d(game.app.width, game.app.height);
+        begin_2d(game);
         if (scene == SceneTitle)
             draw_title_screen(game);
         else
             draw_name_plates(game);
     } else if (scene == SceneHome) {
         draw_flat(game);
-        begin_2d(game.app.width, game.app.height);
+        begin_2d(game);
     } else if (scene == SceneTown) {
         draw_town_place(game);
-        begin_2d(game.app.width, game.app.height);
+        begin_2d(game);
     } else {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        begin_2d(game.app.width, game.app.height);
+        begin_2d(game);
     }
 }
 

@@ -187,6 +187,7 @@ bool run_frame(GameState& game, LoopClock& clock) {
     refresh_outdoor(game, clock);
     shake_camera(game);
     reset_layout_hints(game);
+    clear_panels(game.render);
     keep_location(game);
 
     if (!draw_computer_frame(game)) {

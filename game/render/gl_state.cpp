@@ -1,6 +1,32 @@
 #include "game/render/gl_state.h"
 
+#include "game/game_state.h"
+#include "game/pc/shell/widgets.h"
+
 #include <GL/gl.h>
+#include <cmath>
+
+Rgba decode_colour(uint32_t c) {
+    const auto a = static_cast<uint8_t>(c >> 24);
+    return {static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c),
+            static_cast<uint8_t>(a == 0 ? 255 : a)};
+}
+
+void set_colour(uint32_t colour) {
+    const Rgba c = decode_colour(colour);
+    glColor4ub(c.r, c.g, c.b, c.a);
+}
+
+Mat4 multiply(const Mat4& a, const Mat4& b) {
+    Mat4 m{};
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 4; ++col) {
+            float sum = 0;
+            for (int k = 0; k < 4; ++k) sum += at(a, row, k) * at(b, k, col);
+            at(m, row, col) = sum;
+        }
+    return m;
+}
 
 void reset_gl_state() {
     glDepthMask(GL_TRUE);
@@ -15,18 +41,164 @@ void reset_gl_state() {
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
 }
 
-void begin_2d(int width, int height) {
+void begin_2d(const GameState& game) {
     reset_gl_state();
-    glViewport(0, 0, width, height);
+    glViewport(0, 0, game.app.width, game.app.height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    glOrtho(0, width, height, 0, -1, 1);
+    glOrtho(0, game.app.width, game.app.height, 0, -1, 1);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_FOG);
     glDisable(GL_CULL_FACE);
-    glDisable(GL_ALPHA_TEST);
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
+
+Mat4 perspective_matrix(float fov_degrees, float aspect, float near, float far) {
+    const float a = fov_degrees * static_cast<float>(M_PI) / 360.0f;
+    const float top = near * std::sin(a) / std::cos(a);
+    const float right = top * aspect;
+    Mat4 m{};
+    at(m, 0, 0) = near / right;
+    at(m, 1, 1) = near / top;
+    at(m, 2, 2) = -(far + near) / (far - near);
+    at(m, 3, 2) = -1;
+    at(m, 2, 3) = -2 * far * near / (far - near);
+    return m;
+}
+
+void set_perspective(RenderState& render, float fov_degrees, float aspect, float near, float far) {
+    render.projection = perspective_matrix(fov_degrees, aspect, near, far);
+    const double top = near * std::tan(fov_degrees * M_PI / 360.0), right = top * aspect;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glFrustum(-right, right, -top, top, near, far);
+    glMatrixMode(GL_MODELVIEW);
+}
+
+Mat4 view_matrix(float x, float y, float z, float yaw, float pitch) {
+    const float cp = std::cos(-pitch), sp = std::sin(-pitch), cy = std::cos(yaw), sy = std::sin(yaw);
+    Mat4 rx{}, ry{}, t{};
+    for (Mat4* m : {&rx, &ry, &t})
+        for (int i = 0; i < 4; ++i) at(*m, i, i) = 1;
+    at(rx, 1, 1) = cp, at(rx, 1, 2) = -sp, at(rx, 2, 1) = sp, at(rx, 2, 2) = cp;
+    at(ry, 0, 0) = cy, at(ry, 0, 2) = sy, at(ry, 2, 0) = -sy, at(ry, 2, 2) = cy;
+    at(t, 0, 3) = -x, at(t, 1, 3) = -y, at(t, 2, 3) = -z;
+    return multiply(multiply(rx, ry), t);
+}
+
+void set_view_matrix(RenderState& render, float x, float y, float z, float yaw, float pitch) {
+    render.view = view_matrix(x, y, z, yaw, pitch);
+}
+
+void set_fog(const GameState& game, float start, float end, uint32_t colour) {
+    if (game.app.fast_graphics > 0) {
+        glDisable(GL_FOG);
+        return;
+    }
+    const Rgba c = decode_colour(colour & 0xFFFFFF);
+    const float fog_colour[4] = {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, 1.0f};
+    glFogi(GL_FOG_MODE, GL_LINEAR);
+    glFogf(GL_FOG_START, start);
+    glFogf(GL_FOG_END, end);
+    glFogfv(GL_FOG_COLOR, fog_colour);
+    glEnable(GL_FOG);
+}
+
+void bind_texture_fix(const GameState& game) {
+    if (!game.app.driverless || game.render.compiling_list || !glIsEnabled(GL_TEXTURE_2D)) return;
+    glDisable(GL_TEXTURE_2D);
+    glEnable(GL_TEXTURE_2D);
+}
+
+void fill_rect(int x, int y, int w, int h, uint32_t colour) {
+    glDisable(GL_TEXTURE_2D);
+    set_colour(colour);
+    glBegin(GL_QUADS);
+    glVertex2i(x, y);
+    glVertex2i(x, y + h);
+    glVertex2i(x + w, y + h);
+    glVertex2i(x + w, y);
+    glEnd();
+}
+
+void gradient_rect(int x, int y, int w, int h, uint32_t top, uint32_t bottom) {
+    glDisable(GL_TEXTURE_2D);
+    glBegin(GL_QUADS);
+    set_colour(top);
+    glVertex2i(x, y);
+    set_colour(bottom);
+    glVertex2i(x, y + h);
+    glVertex2i(x + w, y + h);
+    set_colour(top);
+    glVertex2i(x + w, y);
+    glEnd();
+}
+
+void frame_rect(int x, int y, int w, int h, uint32_t colour) {
+    fill_rect(x, y, w, 1, colour);
+    fill_rect(x, y + h - 1, w, 1, colour);
+    fill_rect(x, y, 1, h, colour);
+    fill_rect(x + w - 1, y, 1, h, colour);
+}
+
+void dim_screen(const GameState& game, uint32_t colour) { fill_rect(0, 0, game.app.width, game.app.height, colour); }
+
+void progress_bar(int x, int y, int w, int h, float fraction) {
+    pc_bevel(x, y, w, h, BevelSunkenWhite);
+    const float n = clampf(fraction, 0, 1) * static_cast<float>(w - 6);
+    for (int o = 7; static_cast<float>(o) < n; o += 10) fill_rect(x + o - 4, y + 3, 8, h - 6, 0x000080);
+}
+
+void textured_rect(unsigned texture, int x, int y, int w, int h, float s0, float t0, float s1, float t1,
+                   uint32_t colour) {
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    set_colour(colour);
+    glBegin(GL_QUADS);
+    glTexCoord2f(s0, t1);
+    glVertex2i(x, y);
+    glTexCoord2f(s0, t0);
+    glVertex2i(x, y + h);
+    glTexCoord2f(s1, t0);
+    glVertex2i(x + w, y + h);
+    glTexCoord2f(s1, t1);
+    glVertex2i(x + w, y);
+    glEnd();
+}
+
+bool mouse_in_rect(const InputState& input, int x, int y, int w, int h) {
+    return input.mouse_x >= x && input.mouse_x < x + w && input.mouse_y >= y && input.mouse_y < y + h;
+}
+
+void clear_panels(RenderState& render) { render.panel_count = 0; }
+
+void claim_panel(RenderState& render, int x, int y, int w, int h) {
+    if (w <= 0 || h <= 0 || render.panel_count >= static_cast<int>(render.panels.size())) return;
+    render.panels[static_cast<size_t>(render.panel_count++)] = {x, y, w, h};
+}
+
+int place_panel(RenderState& render, int x, int y, int w, int h, int direction) {
+    for (int pass = 0; pass < 26; ++pass) {
+        bool moved = false;
+        for (int i = 0; i < render.panel_count; ++i) {
+            const PanelRect& p = render.panels[static_cast<size_t>(i)];
+            const bool overlaps = x < p.x + p.w && p.x < x + w && y < p.y + p.h && p.y < y + h;
+            if (!overlaps) continue;
+            y = direction < 1 ? p.y - h - 4 : p.y + p.h + 4;
+            moved = true;
+        }
+        if (!moved) break;
+    }
+    claim_panel(render, x, y, w, h);
+    return y;
+}
+
+float safe_sqrt(float v) { return v <= 0 ? 0.0f : std::sqrt(v); }
+float clampf(float x, float low, float high) {
+    if (high < low) return low;
+    return x < low ? low : x > high ? high : x;
+}
+float lerpf(float a, float b, float t) { return a + (b - a) * t; }
+int floor_int(float v) { return static_cast<int>(std::floor(v)); }

@@ -3,5 +3,8 @@
 
 struct GameState;
 
+// The texture table and the face cache.
+struct TextureState {};
+
 // To come with the texture catalogue: paints and uploads every texture.
 void generate_textures(GameState& game);
