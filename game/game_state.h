@@ -2,7 +2,9 @@
 #pragma once
 
 #include "game/app/app.h"
+#include "game/app/diagnostics.h"
 #include "game/app/input.h"
+#include "game/render/geometry.h"
 #include "game/render/gl_state.h"
 #include "game/render/textures.h"
 #include "game/world/scene.h"
@@ -16,4 +18,6 @@ struct GameState {
     WorldState world;
     RenderState render;
     TextureState textures;
+    GeometryState geometry;
+    AuditState audit;
 };

@@ -13,6 +13,8 @@ void demo_screenshot(GameState& game, const std::string& file_name) {
     plat::save_file_bytes(path, file.data(), file.size());
 }
 
+void audit_append(GameState& game, const std::string& text) { game.audit.text += text; }
+
 void write_graphics_report(GameState&) {}
 void airport_tour_step(GameState&, float) {}
 void run_audit(GameState&) {}

@@ -143,7 +143,9 @@ void frame_rect(int x, int y, int w, int h, uint32_t colour) {
     fill_rect(x + w - 1, y, 1, h, colour);
 }
 
-void dim_screen(const GameState& game, uint32_t colour) { fill_rect(0, 0, game.app.width, game.app.height, colour); }
+void dim_screen(const GameState& game, uint32_t colour) {
+    fill_rect(0, 0, game.app.width, game.app.height, colour);
+}
 
 void progress_bar(int x, int y, int w, int h, float fraction) {
     pc_bevel(x, y, w, h, BevelSunkenWhite);
@@ -172,7 +174,9 @@ bool mouse_in_rect(const InputState& input, int x, int y, int w, int h) {
     return input.mouse_x >= x && input.mouse_x < x + w && input.mouse_y >= y && input.mouse_y < y + h;
 }
 
-void clear_panels(RenderState& render) { render.panel_count = 0; }
+void clear_panels(RenderState& render) {
+    render.panel_count = 0;
+}
 
 void claim_panel(RenderState& render, int x, int y, int w, int h) {
     if (w <= 0 || h <= 0 || render.panel_count >= static_cast<int>(render.panels.size())) return;
@@ -195,10 +199,16 @@ int place_panel(RenderState& render, int x, int y, int w, int h, int direction) 
     return y;
 }
 
-float safe_sqrt(float v) { return v <= 0 ? 0.0f : std::sqrt(v); }
+float safe_sqrt(float v) {
+    return v <= 0 ? 0.0f : std::sqrt(v);
+}
 float clampf(float x, float low, float high) {
     if (high < low) return low;
     return x < low ? low : x > high ? high : x;
 }
-float lerpf(float a, float b, float t) { return a + (b - a) * t; }
-int floor_int(float v) { return static_cast<int>(std::floor(v)); }
+float lerpf(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+int floor_int(float v) {
+    return static_cast<int>(std::floor(v));
+}
