@@ -18,8 +18,12 @@ Rgba decode_colour(uint32_t colour);
 void set_colour(uint32_t colour);
 
 using Mat4 = std::array<float, 16>; // column-major, as GL stores it: element (row, col) at [col * 4 + row]
-inline float& at(Mat4& m, int row, int col) { return m[static_cast<size_t>(col * 4 + row)]; }
-inline float at(const Mat4& m, int row, int col) { return m[static_cast<size_t>(col * 4 + row)]; }
+inline float& at(Mat4& m, int row, int col) {
+    return m[static_cast<size_t>(col * 4 + row)];
+}
+inline float at(const Mat4& m, int row, int col) {
+    return m[static_cast<size_t>(col * 4 + row)];
+}
 Mat4 multiply(const Mat4& a, const Mat4& b);
 
 struct Camera {
@@ -71,7 +75,7 @@ void claim_panel(RenderState& render, int x, int y, int w, int h);
 int place_panel(RenderState& render, int x, int y, int w, int h, int direction);
 
 // [Math helpers]
-float safe_sqrt(float v); // 0 for arguments <= 0
+float safe_sqrt(float v);                     // 0 for arguments <= 0
 float clampf(float x, float low, float high); // low wins when high < low
 float lerpf(float a, float b, float t);
 int floor_int(float v);
