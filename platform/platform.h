@@ -3,12 +3,13 @@
 // the game's own rules. Backends: sdl/ + posix/ for the real program, null/ + posix/ for tests.
 //
 // Index: [Time] [Files] [INI files] [Processes] [Crash handler] [Window and GL] [Display modes]
-//        [Input events] [Cursor] [Message boxes] [Clipboard] [Audio]
+//        [Input events] [Cursor] [Message boxes] [Clipboard] [Text] [Audio]
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace plat {
@@ -252,6 +253,75 @@ bool clipboard_set_text(const std::string& text); // CP1251
 bool clipboard_get_text(std::string& out);        // CP1251, "?" for what has no CP1251 form
 // A device-independent bitmap (information header and rows). False when the clipboard cannot take it.
 bool clipboard_set_dib(const void* data, size_t size);
+
+// ---------------------------------------------------------------------------------------------
+// [Text]
+// The system's text output as the game uses it: fonts chosen by a Windows face name, monochrome
+// hinted glyphs (no antialiasing), whole-pixel advances and the system's text metrics, drawn into
+// 32-bit top-down pixel buffers. Windows faces map to installed free faces through a fixed table
+// (Tahoma -> Wine's Tahoma, Arial / Times New Roman / Courier New -> Liberation Sans / Serif / Mono,
+// Verdana -> DejaVu Sans, Lucida Console -> DejaVu Sans Mono, Comic Sans MS -> Andika,
+// Impact -> PT Sans Narrow Bold); another name is looked up as a family of its own, and whatever is
+// not installed falls back to Liberation Sans, then DejaVu Sans. A face without a bold or italic
+// style gets a simulated one: bold widens every glyph and advance by one pixel, italic slants.
+// Text is CP1251, one glyph per byte (control codes included); 0x98, which has no character, is
+// drawn as a space. Glyphs are cached per font. Main thread only: nothing here is thread-safe.
+
+using FontHandle = int;
+constexpr FontHandle kNoFont = 0;
+
+struct FontMetrics {
+    int em = 0;               // the requested height: pixels per em
+    int ascent = 0;           // from the top of the line box down to the baseline
+    int descent = 0;          // from the baseline down to the bottom of the line box
+    int height = 0;           // ascent + descent: the line box
+    int internal_leading = 0; // height - em
+    int external_leading = 0; // the gap the font suggests between line boxes
+    int average_width = 0;    // the font's declared average character width
+    int max_width = 0;        // the widest a glyph can be
+};
+
+// Which installed face a font came from (for diagnostics and tests).
+struct FontSource {
+    std::string family; // the family that was found, e.g. "Liberation Sans"
+    std::string file;   // UTF-8 path of the font file
+    bool simulated_bold = false;
+    bool simulated_italic = false;
+};
+
+// One glyph's ink: rows top to bottom, each pixel 0 or 255.
+struct GlyphBitmap {
+    int width = 0, height = 0;
+    int offset_x = 0; // first column, relative to the pen position
+    int offset_y = 0; // first row, relative to the baseline (negative: above it)
+    int advance = 0;  // how far the pen moves, in pixels
+    std::vector<uint8_t> coverage;
+};
+
+// A 32-bit top-down pixel buffer of width * height pixels (a DIB section's bits).
+struct PixelBuffer {
+    uint32_t* pixels = nullptr;
+    int width = 0, height = 0;
+};
+
+// `height_px` is the em size in pixels, which is what the system makes of a negative font height
+// (the character height without internal leading); the line box, metrics.height, is taller.
+// A CP1251 face name matches without regard to case. Returns kNoFont only when no font at all can
+// be found, or when height_px is not in 1..256.
+FontHandle font_create(const std::string& face, int height_px, bool bold, bool italic);
+void font_destroy(FontHandle font);
+FontMetrics font_metrics(FontHandle font);
+FontSource font_source(FontHandle font);
+// Advances and widths are 0 for kNoFont or a destroyed font.
+int font_char_advance(FontHandle font, uint8_t ch);
+int font_text_width(FontHandle font, std::string_view text); // the sum of the advances
+// The cached glyph of a character; valid until the font is destroyed. nullptr for a bad handle.
+const GlyphBitmap* font_glyph(FontHandle font, uint8_t ch);
+// Draws one line with a transparent background: every pixel under ink becomes `colour` (stored as
+// given), every other pixel keeps its value, and nothing outside the buffer is touched. (x, y) is
+// the top-left corner of the line box. Returns the pen's x after the last character.
+int font_draw_text(FontHandle font, std::string_view text, int x, int y, uint32_t colour,
+                   const PixelBuffer& target);
 
 // ---------------------------------------------------------------------------------------------
 // [Audio]
