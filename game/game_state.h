@@ -6,6 +6,7 @@
 #include "game/app/input.h"
 #include "game/render/geometry.h"
 #include "game/render/gl_state.h"
+#include "game/render/text.h"
 #include "game/render/textures.h"
 #include "game/world/scene.h"
 
@@ -18,6 +19,7 @@ struct GameState {
     WorldState world;
     RenderState render;
     TextureState textures;
+    FontState fonts;
     GeometryState geometry;
     AuditState audit;
 };

@@ -8,6 +8,7 @@
 #include "game/game_state.h"
 #include "game/net/link.h"
 #include "game/pc/pictures/site_disc.h"
+#include "game/render/gl_state.h"
 #include "game/render/random.h"
 #include "game/render/text.h"
 #include "game/render/textures.h"
@@ -104,6 +105,7 @@ void set_up_gl(GameState& game) {
     glCullFace(GL_BACK);
     const auto* renderer_now = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     app.driverless = is_software_renderer(renderer_now, app.pixel_format_line);
+    gl_note_software_renderer(app.driverless);
     if (app.fast_graphics < 0) app.fast_graphics = app.driverless ? 1 : 0;
     const GLenum hint = app.fast_graphics > 0 ? GL_FASTEST : GL_NICEST;
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, hint);

@@ -12,6 +12,7 @@
 #include "game/net/players.h"
 #include "game/pc/shell/pc_screen.h"
 #include "game/render/gl_state.h"
+#include "game/render/text.h"
 #include "game/world/airport.h"
 #include "game/world/flat.h"
 
@@ -29,8 +30,22 @@ void draw_menus(GameState& game) {
     if (pause_menu_open(game) || settings_screen_open(game)) draw_pause_and_settings(game);
 }
 
-// Still to come with the text renderer: the fps counter and the money panel.
-void draw_fps_counter(GameState&) {}
+void draw_fps_counter(GameState& game) {
+    const AppState& app = game.app;
+    std::string label = std::to_string(app.fps) + " fps";
+    if (app.driverless)
+        label += ", без драйвера";
+    else if (app.safe_level > 0)
+        label += ", безопасный";
+    const Font& font = game.fonts.small;
+    const int w = text_width(font, label) + 12, h = 18;
+    const int x = app.width - 6 - w;
+    const int y = place_panel(game.render, x, 6, w, h, 1);
+    fill_rect(x, y, w, h, 0xB0000000);
+    draw_text_vcentered(font, x + 6, y, h, label, 0x80FF80);
+}
+
+// Still to come with the money of the life simulation.
 void draw_money_panel(GameState&) {}
 
 } // namespace
@@ -122,5 +137,12 @@ void draw_common_overlays(GameState& game) {
     if (game.app.show_fps) draw_fps_counter(game);
 }
 
-// Still to come with the text renderer: the notice's panel and text.
-void draw_screenshot_notice(GameState&) {}
+void draw_screenshot_notice(GameState& game) {
+    const Font& font = game.fonts.bold;
+    const int w = text_width(font, game.app.notice) + 24, h = 24;
+    const int x = (game.app.width - w) / 2;
+    const int y = place_panel(game.render, x, 10, w, h, 1);
+    fill_rect(x, y, w, h, 0xE0141C28);
+    frame_rect(x, y, w, h, 0xC8A050);
+    draw_text_vcentered(font, x + 12, y, h, game.app.notice, 0xF0F0F0);
+}

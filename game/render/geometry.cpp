@@ -110,7 +110,7 @@ void use_texture(GameState& game, int texture) {
     if (g.batch_open && texture == g.bound_texture) return;
     end_batch(game);
     glBindTexture(GL_TEXTURE_2D, texture_gl_name(game, texture));
-    bind_texture_fix(game);
+    bind_texture_fix();
     g.bound_texture = texture;
     glBegin(GL_QUADS);
     g.batch_open = true;
@@ -332,7 +332,7 @@ void begin_list(GameState& game, unsigned name) {
     end_batch(game);
     glNewList(name, GL_COMPILE);
     g.compiling_list = name;
-    game.render.compiling_list = true;
+    gl_note_compiling_list(true);
     g.list_start = g.total_vertices;
 }
 
@@ -343,7 +343,7 @@ void end_list(GameState& game) {
     if (g.compiling_list < kCountedLists)
         g.list_vertices[g.compiling_list] = static_cast<int>(g.total_vertices - g.list_start);
     g.compiling_list = 0;
-    game.render.compiling_list = false;
+    gl_note_compiling_list(false);
 }
 
 void call_list(GameState& game, unsigned name) {
@@ -425,7 +425,7 @@ void build_chunks(GameState& game, ChunkSet& set, float cell_size) {
         chunk.box = {1e9f, 1e9f, 1e9f, -1e9f, -1e9f, -1e9f};
         chunk.vertices = static_cast<int>(cell.size()) * 4;
         glNewList(chunk.list, GL_COMPILE);
-        game.render.compiling_list = true;
+        gl_note_compiling_list(true);
         int bound = -1;
         for (int q : cell) {
             const int texture = g.captured_textures[static_cast<size_t>(q)];
@@ -448,7 +448,7 @@ void build_chunks(GameState& game, ChunkSet& set, float cell_size) {
         }
         if (bound >= 0) glEnd();
         glEndList();
-        game.render.compiling_list = false;
+        gl_note_compiling_list(false);
     }
     std::vector<CapturedVertex>().swap(g.captured);
     std::vector<int>().swap(g.captured_textures);

@@ -106,8 +106,16 @@ void set_fog(const GameState& game, float start, float end, uint32_t colour) {
     glEnable(GL_FOG);
 }
 
-void bind_texture_fix(const GameState& game) {
-    if (!game.app.driverless || game.render.compiling_list || !glIsEnabled(GL_TEXTURE_2D)) return;
+namespace {
+bool g_software_renderer = false;
+bool g_compiling_list = false;
+} // namespace
+
+void gl_note_software_renderer(bool software) { g_software_renderer = software; }
+void gl_note_compiling_list(bool compiling) { g_compiling_list = compiling; }
+
+void bind_texture_fix() {
+    if (!g_software_renderer || g_compiling_list || !glIsEnabled(GL_TEXTURE_2D)) return;
     glDisable(GL_TEXTURE_2D);
     glEnable(GL_TEXTURE_2D);
 }

@@ -39,7 +39,6 @@ struct RenderState {
     Mat4 projection{}, view{}; // the culling copy of the GL matrices
     std::array<PanelRect, 24> panels{};
     int panel_count = 0;
-    bool compiling_list = false; // a display list is being compiled
 };
 
 void reset_gl_state();
@@ -54,8 +53,12 @@ void set_view_matrix(RenderState& render, float x, float y, float z, float yaw, 
 Mat4 view_matrix(float x, float y, float z, float yaw, float pitch);
 // Linear fog in the colour (0xRRGGBB); off in fast graphics.
 void set_fog(const GameState& game, float start, float end, uint32_t colour);
+// Facts about the GL context that every texture bind needs: whether the renderer is the software
+// one (fixed at start-up) and whether a display list is being compiled.
+void gl_note_software_renderer(bool software);
+void gl_note_compiling_list(bool compiling);
 // After a texture bind: the software renderer needs texturing toggled to see the new texture.
-void bind_texture_fix(const GameState& game);
+void bind_texture_fix();
 
 // [2D primitives], in begin_2d coordinates.
 void fill_rect(int x, int y, int w, int h, uint32_t colour);
