@@ -181,6 +181,12 @@ int app_main(const std::string& command_line) {
         run_audit(game);
         return 0;
     }
+    if (app.demo.mode != 0) {
+        char line[96];
+        std::snprintf(line, sizeof line, "static vertices (hall+outside+room): %lld\r\n",
+                      static_cast<long long>(game.geometry.total_vertices));
+        diag_log_append(app, line);
+    }
 
     app.startup_stage = StageSound;
     sound_open(game);

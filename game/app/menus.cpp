@@ -1,6 +1,7 @@
 #include "game/app/menus.h"
 
 #include "game/game_state.h"
+#include "game/pc/shell/widgets.h"
 
 void open_pause_menu(GameState&) {}
 bool pause_menu_open(const GameState&) {
@@ -20,5 +21,7 @@ void draw_title_screen(GameState& game) {
         draw_text_shadow(*fonts[i], 40, y, names[i], 0xF0F0F0);
         y += fonts[i]->line_height + 16;
     }
+    pc_window_frame(game, 40, y + 10, 300, 90, "Загрузка", true);
+    progress_bar(52, y + 50, 276, 22, 0.6f);
 }
 void draw_pause_and_settings(GameState&) {}

@@ -8,6 +8,7 @@
 #include <X11/Xlib.h>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace plat {
 namespace sdl {
@@ -91,6 +92,14 @@ bool make_window(Uint32 extra_flags) {
     return g_window != nullptr;
 }
 
+// Without a desktop SDL may fall back to an invisible off-screen driver: a window nobody can see
+// is no window. An explicit SDL_VIDEODRIVER is the user's choice and is respected.
+bool on_a_desktop() {
+    if (std::getenv("SDL_VIDEODRIVER")) return true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
+}
+
 } // namespace
 
 void gl_request_software() {
@@ -102,6 +111,10 @@ bool window_create(const std::string& title, int width, int height) {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
+    if (!on_a_desktop()) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return false;
+    }
     g_setup.title_utf8 = cp1251::to_utf8(title);
     g_setup.width = width;
     g_setup.height = height;
