@@ -4,6 +4,7 @@
 #include "game/app/app.h"
 #include "game/app/diagnostics.h"
 #include "game/app/input.h"
+#include "game/audio/sound.h"
 #include "game/render/geometry.h"
 #include "game/render/gl_state.h"
 #include "game/render/text.h"
@@ -17,6 +18,7 @@ struct GameState {
     AppState app;
     InputState input;
     WorldState world;
+    AudioState audio;
     RenderState render;
     TextureState textures;
     FontState fonts;

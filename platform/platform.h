@@ -325,5 +325,26 @@ int font_draw_text(FontHandle font, std::string_view text, int x, int y, uint32_
 
 // ---------------------------------------------------------------------------------------------
 // [Audio]
+// Wave output in the manner of a wave-out device: a fixed set of blocks that the program fills and
+// writes; the device plays written blocks in the order written and marks each one done once it has
+// been played. There is no audio thread in the program: the frame loop polls the done flags and
+// writes finished blocks again. Samples are signed 16-bit, channels interleaved.
+
+struct AudioFormat {
+    int sample_rate;
+    int channels;
+    int bits_per_sample; // 16 only
+};
+// Opens the default output with `block_count` blocks of `block_frames` frames (one sample per
+// channel each), all done. False, with no message of any kind, when there is no output to open:
+// the program then runs silent.
+bool audio_open(const AudioFormat& format, int block_frames, int block_count);
+// Whether block `index` has been played (or was never written), so that it may be written again.
+bool audio_block_done(int index);
+// Copies the block's samples and queues it behind the blocks already written, clearing its done
+// flag. A block still queued is not written again.
+void audio_write(int index, const int16_t* samples);
+// Stops playing, drops whatever is queued and closes the output.
+void audio_close();
 
 } // namespace plat

@@ -190,7 +190,7 @@ int app_main(const std::string& command_line) {
 
     app.startup_stage = StageSound;
     sound_open(game);
-    play_sound(0, 0.4f);
+    set_loop_volume(0, 0.4f);
     app.startup_stage = StageMainLoop;
     app.frame_started = app.second_started = plat::ticks_ms();
     run_main_loop(game);
