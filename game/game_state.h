@@ -5,6 +5,8 @@
 #include "game/app/diagnostics.h"
 #include "game/app/input.h"
 #include "game/audio/sound.h"
+#include "game/life/clock.h"
+#include "game/net/weather.h"
 #include "game/render/geometry.h"
 #include "game/render/gl_state.h"
 #include "game/render/text.h"
@@ -24,4 +26,6 @@ struct GameState {
     FontState fonts;
     GeometryState geometry;
     AuditState audit;
+    ClockState clock;
+    Weather weather;
 };

@@ -4,6 +4,7 @@
 struct GameState;
 
 void reset_layout_hints(GameState& game);
+bool chat_input_open(const GameState& game);
 void draw_name_plates(GameState& game);
 void draw_chat_lines(GameState& game);
 void draw_chat_input(GameState& game);

@@ -1,6 +1,10 @@
 // Scenes, places in town, locations and the per-frame game update.
 #pragma once
 
+#include "game/world/walk.h"
+
+#include <string>
+
 struct GameState;
 
 enum SceneId : int {
@@ -32,8 +36,12 @@ struct WorldState {
     SceneId scene = SceneTitle;
     TownPlace place = PlaceStairwell;
     int location = LocationNone; // the location whose geometry is built now
-    float running_time = 0, scene_time = 0;
+    double running_time = 0;     // seconds since start (double: it grows for hours)
+    float scene_time = 0;
     float camera_shake = 0; // this frame's offset of the camera's x and height (passport stamp)
+    float zoom = 1, zoom_target = 1;
+    LookState look;
+    std::string prompt; // this frame's interaction prompt, drawn with the overlays
 };
 
 // The location the current scene needs.

@@ -1,0 +1,23 @@
+// The game clock: the server's game time once a CLOCK has arrived, else 18:30 of day 80 running at
+// ten game seconds per real second.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct GameState;
+
+struct ClockState {
+    bool synced = false;
+    double sync_running_time = 0; // the running time when the CLOCK arrived
+    double sync_game_seconds = 0;
+    double rate = 10;
+    float hour_override = -1; // tours and tests pin the hour; negative: off
+};
+
+double clock_seconds(const GameState& game);
+float clock_hour(const GameState& game);
+int clock_day(const GameState& game);
+bool is_night(float hour);
+// "CLOCK" seconds rate; fewer than three fields are ignored.
+void on_clock_message(GameState& game, const std::vector<std::string>& fields);
