@@ -4,6 +4,7 @@
 #include "game/app/app.h"
 #include "game/app/diagnostics.h"
 #include "game/app/input.h"
+#include "game/app/menus.h"
 #include "game/audio/sound.h"
 #include "game/life/clock.h"
 #include "game/net/weather.h"
@@ -19,6 +20,7 @@ static_assert(sizeof("\u044F") == 2, "game sources must be compiled with -fexec-
 struct GameState {
     AppState app;
     InputState input;
+    MenuState menus;
     WorldState world;
     AudioState audio;
     RenderState render;

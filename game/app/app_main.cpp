@@ -160,6 +160,8 @@ int app_main(const std::string& command_line) {
     app.unicode_window = plat::window_is_unicode();
     if (!start_gl(app)) return 1;
     set_up_gl(game);
+    game.menus.started_safe_level = app.safe_level;
+    game.menus.started_fast = app.fast_graphics > 0;
 
     app.startup_stage = StageTextures;
     generate_textures(game);

@@ -4,4 +4,5 @@
 struct GameState;
 
 bool help_open(const GameState& game);
+void open_controls_help(GameState& game);
 void draw_help_and_tips(GameState& game);

@@ -79,7 +79,7 @@ void direct_demo(GameState& game, float dt) {
     if (app.demo.mode < 2 || game.world.scene == SceneHome) return;
     app.demo_timer += dt;
     if (game.world.scene == SceneTitle && app.demo_timer > 3) {
-        enter_connecting(game);
+        start_connecting(game);
         app.demo_timer = 0;
     } else if (game.world.scene == SceneConnecting && app.demo_timer > 3 && app.demo_timer < 3.5f) {
         demo_screenshot(game, "shot40_loading.bmp");

@@ -9,3 +9,6 @@ bool link_notice_showing(const GameState&) {
     return false;
 }
 void draw_link_banner(GameState&) {}
+int players_online(const GameState&) {
+    return -1;
+}

@@ -2,7 +2,12 @@
 // nothing).
 #pragma once
 
+#include <string>
+
 struct GameState;
+
+// The title screen's line about the player's passport in this run.
+std::string passport_line(const GameState& game);
 
 void draw_passport_scene(GameState& game);
 void draw_connecting_screen(GameState& game);

@@ -37,7 +37,16 @@ void build_location(GameState& game, int location, bool) {
     game.world.location = location;
 }
 void refresh_outdoor_look(GameState&) {}
-void enter_connecting(GameState& game) {
+void enter_title(GameState& game) {
+    game.world.scene = SceneTitle;
+    game.world.scene_time = 0;
+    game.world.left_airport = 0;
+}
+void enter_airport(GameState& game) {
+    game.world.scene = SceneAirport;
+    game.world.scene_time = 0;
+}
+void start_connecting(GameState& game) {
     game.world.scene = SceneConnecting;
     game.world.scene_time = 0;
 }

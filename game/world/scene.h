@@ -34,6 +34,9 @@ enum LocationSet : int {
 
 struct WorldState {
     SceneId scene = SceneTitle;
+    int world_area = 0;    // 0 airport, 1 a flat, 2 town
+    int left_airport = 0;  // 0 until the player first leaves the airport
+    int presence_room = 0; // the room the server was last told (1 airport ... 9 a visited flat)
     TownPlace place = PlaceStairwell;
     int location = LocationNone; // the location whose geometry is built now
     double running_time = 0;     // seconds since start (double: it grows for hours)
@@ -53,7 +56,9 @@ int location_needed(const GameState& game);
 void game_update(GameState& game, float dt);
 void build_location(GameState& game, int location, bool loading_screen);
 void refresh_outdoor_look(GameState& game);
-void enter_connecting(GameState& game);
+void enter_title(GameState& game);
+void enter_airport(GameState& game);
+void start_connecting(GameState& game);
 bool place_wants_cursor(const GameState& game);
 void draw_town_place(GameState& game);
 void draw_town_overlay(GameState& game);
