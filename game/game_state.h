@@ -28,6 +28,7 @@ struct GameState {
     FontState fonts;
     GeometryState geometry;
     AuditState audit;
+    TourState tour;
     ClockState clock;
     Weather weather;
 };

@@ -76,6 +76,10 @@ struct AppState {
     CommandLine command_line;
     DemoChoice demo;
     float demo_timer = 0;
+    // Since the last demo-log line: frames, and the sums of whole-frame time, time before the swap
+    // and vertices drawn.
+    int64_t demo_frames = 0, demo_whole_ms = 0, demo_work_ms = 0, demo_vertices = 0;
+    double demo_last_line_time = 0;
     std::string diag_log; // at most 16 KB
 
     // Per-user files.

@@ -1,5 +1,7 @@
-// Diagnostics: the graphics report, tour screenshots and the tour directors.
+// Diagnostics: the graphics report gfx.txt, the tours' demo log and screenshots, and the audit run.
 #pragma once
+
+#include "game/app/app.h"
 
 #include <string>
 
@@ -12,12 +14,36 @@ struct AuditState {
     std::string text;
 };
 void audit_append(GameState& game, const std::string& text);
+// An "NPC" line: the upper-body box of a person standing with the feet at (x, y, z).
+void audit_person(GameState& game, const std::string& name, float x, float y, float z);
+void write_audit(GameState& game);
+
+// What the graphics report needs to know of the run.
+struct GraphicsFacts {
+    std::string renderer, vendor, version, pixel_format_line;
+    int width = 0, height = 0, desktop_width = 0, desktop_height = 0, depth_bits = 0;
+    bool full_screen = false, fast = false, software = false;
+};
+std::string graphics_report_text(const GraphicsFacts& facts, const std::array<LocationStats, 7>& stats);
+// gfx.txt in the data folder and a copy in the in-game documents folder.
+void write_graphics_report(GameState& game);
 
 // Writes the client area from the back buffer as a 24-bit BMP into the data folder.
 void demo_screenshot(GameState& game, const std::string& file_name);
+// One timing line in the diagnostic log, which is then written out as demo.log.
+void demo_log_step(GameState& game, const std::string& name);
+void diag_log_line(GameState& game, const std::string& text);
+void tour_shot(GameState& game, const std::string& file_name);
+// Types the text into the game's own window, character by character, through the normal input path.
+void tour_type(const std::string& text);
 
-// Still to come (the stubs do nothing): the graphics report, the airport tour's director and the
-// audit run's self-checks and audit.txt.
-void write_graphics_report(GameState& game);
+// The airport tour's director (demo mode 1), run by the main loop every frame.
+struct TourState {
+    int step = 0;
+    float step_time = 0;
+    bool repeated = false; // step 5 runs twice
+};
 void airport_tour_step(GameState& game, float dt);
+
+// The audit run: the self-checks of the built places and audit.txt.
 void run_audit(GameState& game);

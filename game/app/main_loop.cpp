@@ -25,6 +25,7 @@ constexpr uint32_t kOutdoorCheckMs = 3000;
 
 struct LoopClock {
     uint32_t frame_start = 0;
+    uint32_t before_swap = 0;
     uint32_t last_outdoor_check = 0;
 };
 
@@ -141,8 +142,8 @@ LocationStats* current_stats(GameState& game) {
     return &game.app.location_stats[static_cast<size_t>(location)];
 }
 
-void swap_and_account(GameState& game, const LoopClock& clock, uint32_t interval) {
-    const uint32_t before_swap = plat::ticks_ms();
+void swap_and_account(GameState& game, LoopClock& clock, uint32_t interval) {
+    const uint32_t before_swap = clock.before_swap = plat::ticks_ms();
     plat::gl_swap();
     const uint32_t after_swap = plat::ticks_ms();
     if (LocationStats* stats = current_stats(game)) {
@@ -201,7 +202,12 @@ bool run_frame(GameState& game, LoopClock& clock) {
     if (!app.notice.empty() && plat::ticks_ms() - app.notice_time < kNoticeMs) draw_screenshot_notice(game);
     swap_and_account(game, clock, interval);
     sound_pump(game);
-    if (LocationStats* stats = current_stats(game)) stats->whole_ms += plat::ticks_ms() - clock.frame_start;
+    const uint32_t whole = plat::ticks_ms() - clock.frame_start;
+    if (LocationStats* stats = current_stats(game)) stats->whole_ms += whole;
+    ++app.demo_frames;
+    app.demo_whole_ms += whole;
+    app.demo_work_ms += clock.before_swap - clock.frame_start;
+    app.demo_vertices += app.frame_vertices;
     input_end_frame(game.input);
     pace_frame(game, clock);
     app.frame_started = clock.frame_start;

@@ -46,6 +46,7 @@ void enter_airport(GameState& game) {
     game.world.scene = SceneAirport;
     game.world.scene_time = 0;
 }
+void place_player(GameState&, float, float, float, float) {}
 void start_connecting(GameState& game) {
     game.world.scene = SceneConnecting;
     game.world.scene_time = 0;

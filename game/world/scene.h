@@ -59,6 +59,8 @@ void refresh_outdoor_look(GameState& game);
 void enter_title(GameState& game);
 void enter_airport(GameState& game);
 void start_connecting(GameState& game);
+// Puts the player of the current walkable place at a pose (tours).
+void place_player(GameState& game, float x, float z, float yaw, float pitch);
 bool place_wants_cursor(const GameState& game);
 void draw_town_place(GameState& game);
 void draw_town_overlay(GameState& game);
