@@ -66,7 +66,9 @@ std::string row_value(const GameState& game, int row) {
     }
 }
 
-void step_row(GameState& game, int row, int direction) {
+} // namespace
+
+void step_settings_row(GameState& game, int row, int direction) {
     PendingSettings& p = game.menus.pending;
     const int modes = game.app.modes.count;
     switch (row) {
@@ -97,6 +99,8 @@ void step_row(GameState& game, int row, int direction) {
     }
 }
 
+namespace {
+
 void record_safe_level(GameState& game, int level) {
     const std::string& path = game.app.settings_path;
     plat::ini_set(path, "video", "safe", std::to_string(level));
@@ -107,6 +111,8 @@ void record_safe_level(GameState& game, int level) {
     plat::ini_set(path, "video", "safe_build", std::to_string(kGameBuild));
     plat::ini_delete_key(path, "video", "safe_back");
 }
+
+} // namespace
 
 void apply_settings(GameState& game) {
     AppState& app = game.app;
@@ -140,6 +146,8 @@ void apply_settings(GameState& game) {
     menus.changed_at = plat::ticks_ms();
     menus.settings = SettingsConfirmMode;
 }
+
+namespace {
 
 void centred_shadow(GameState& game, const Font& font, int y, const std::string& text, uint32_t colour) {
     draw_text_shadow(font, (game.app.width - text_width(font, text)) / 2, y, text, colour);
@@ -372,7 +380,7 @@ void draw_settings_screen(GameState& game) {
                 continue;
             consume_click(game);
             click_sound(0.5f);
-            step_row(game, i, direction);
+            step_settings_row(game, i, direction);
         }
     }
     const PendingSettings& p = menus.pending;

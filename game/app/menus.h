@@ -36,6 +36,11 @@ void open_pause_menu(GameState& game);
 bool pause_menu_open(const GameState& game);
 bool settings_screen_open(const GameState& game);
 void open_settings_screen(GameState& game);
+// Makes the pending settings the ones in effect and saves them; a changed display mode is applied and
+// waits for confirmation.
+void apply_settings(GameState& game);
+// Steps a row of the settings screen ("<" -1, ">" +1).
+void step_settings_row(GameState& game, int row, int direction);
 void end_mode_confirmation(GameState& game, bool keep);
 // Esc while a settings screen is open (the confirmation reverts the mode).
 void settings_escape(GameState& game);

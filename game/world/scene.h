@@ -43,6 +43,7 @@ struct WorldState {
     float scene_time = 0;
     float camera_shake = 0; // this frame's offset of the camera's x and height (passport stamp)
     float zoom = 1, zoom_target = 1;
+    bool f3_latch = false;
     LookState look;
     std::string prompt; // this frame's interaction prompt, drawn with the overlays
 };
@@ -59,6 +60,7 @@ void refresh_outdoor_look(GameState& game);
 void enter_title(GameState& game);
 void enter_airport(GameState& game);
 void start_connecting(GameState& game);
+void enter_home(GameState& game);
 // Puts the player of the current walkable place at a pose (tours).
 void place_player(GameState& game, float x, float z, float yaw, float pitch);
 bool place_wants_cursor(const GameState& game);
