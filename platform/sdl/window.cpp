@@ -92,6 +92,16 @@ bool make_window(Uint32 extra_flags) {
     return g_window != nullptr;
 }
 
+// Video is started by whoever asks first: the display-mode scan runs before the window exists.
+bool g_video_ready = false;
+bool ensure_video() {
+    if (g_video_ready) return true;
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    g_video_ready = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    return g_video_ready;
+}
+
 // Without a desktop SDL may fall back to an invisible off-screen driver: a window nobody can see
 // is no window. An explicit SDL_VIDEODRIVER is the user's choice and is respected.
 bool on_a_desktop() {
@@ -108,13 +118,7 @@ void gl_request_software() {
 }
 
 bool window_create(const std::string& title, int width, int height) {
-    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return false;
-    if (!on_a_desktop()) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        return false;
-    }
+    if (!ensure_video() || !on_a_desktop()) return false;
     g_setup.title_utf8 = cp1251::to_utf8(title);
     g_setup.width = width;
     g_setup.height = height;
@@ -128,7 +132,8 @@ bool window_create(const std::string& title, int width, int height) {
 void window_destroy() {
     if (g_window) SDL_DestroyWindow(g_window);
     g_window = nullptr;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (g_video_ready) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    g_video_ready = false;
 }
 
 bool window_is_unicode() {
@@ -276,20 +281,20 @@ std::string foreground_process_path() {
 
 DisplayMode desktop_mode() {
     SDL_DisplayMode mode{};
-    if (SDL_GetDesktopDisplayMode(0, &mode) != 0) return {0, 0, 32};
+    if (!ensure_video() || SDL_GetDesktopDisplayMode(0, &mode) != 0) return {0, 0, 32};
     return {mode.w, mode.h, bits_of(mode.format)};
 }
 
 bool work_area(int& x, int& y, int& w, int& h) {
     SDL_Rect r{};
-    if (SDL_GetDisplayUsableBounds(0, &r) != 0 || r.w <= 0 || r.h <= 0) return false;
+    if (!ensure_video() || SDL_GetDisplayUsableBounds(0, &r) != 0 || r.w <= 0 || r.h <= 0) return false;
     x = r.x, y = r.y, w = r.w, h = r.h;
     return true;
 }
 
 std::vector<DisplayMode> display_modes(int max_count) {
     std::vector<DisplayMode> modes;
-    const int n = SDL_GetNumDisplayModes(0);
+    const int n = ensure_video() ? SDL_GetNumDisplayModes(0) : 0;
     for (int i = 0; i < n && static_cast<int>(modes.size()) < max_count; ++i) {
         SDL_DisplayMode mode{};
         if (SDL_GetDisplayMode(0, i, &mode) == 0) modes.push_back({mode.w, mode.h, bits_of(mode.format)});
