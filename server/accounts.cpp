@@ -1,0 +1,223 @@
+#include "accounts.h"
+
+#include "log.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+constexpr double kTenMinutes = 600;
+
+const char* const kLoginLimitText =
+    "Слишком много попыток входа. Подождите несколько минут и попробуйте снова.";
+const char* const kRegLimitText = "Слишком много анкет за короткое время. Попробуйте позже.";
+const char* const kBusyText = "Сервер сейчас занят. Попробуйте ещё раз через минуту.";
+const char* const kExpiredText = "Сессия устарела. Войдите заново.";
+
+bool guest_id_ok(std::string_view id) {
+    return id.size() == 17 && id[0] == 'g' && std::all_of(id.begin() + 1, id.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
+
+} // namespace
+
+Accounts::Accounts(Players& players, Storage& storage, AsyncRunner& runner, EntryHooks& hooks,
+                   const ReservedNicks& reserved, const AccountSettings& settings)
+    : players_(players), storage_(storage), runner_(runner), hooks_(hooks), reserved_(reserved),
+      settings_(settings), login_by_address_(30, 30 / kTenMinutes),
+      login_failures_by_address_(20, 20 / kTenMinutes), login_failures_by_account_(5, 5 / kTenMinutes),
+      reg_by_address_(30, 30 / kTenMinutes), reg_by_nick_(10, 10 / kTenMinutes),
+      accounts_by_address_(std::max(settings.reg_per_hour, 1), std::max(settings.reg_per_hour, 1) / 3600.0) {}
+
+void Accounts::prune(TimePoint now) {
+    for (KeyedLimiter* l : {&login_by_address_, &login_failures_by_address_, &login_failures_by_account_,
+                            &reg_by_address_, &reg_by_nick_, &accounts_by_address_})
+        l->prune(now);
+}
+
+TokenGrant Accounts::grant(std::string& token) const {
+    token = new_token();
+    const int64_t now = unix_now();
+    return TokenGrant{token_digest(token), now, now + settings_.token_lifetime};
+}
+
+void Accounts::token(Player& p, const dgc::Line& line) {
+    const std::string_view token = line[1];
+    if (!token_well_formed(token)) {
+        players_.send(p, {"ERR", "TOKEN", "invalid", kExpiredText});
+        return;
+    }
+    const int64_t now = unix_now();
+    Account account;
+    switch (storage_.enter_with_token(token_digest(token), now, now + settings_.token_lifetime, account)) {
+        case StoreResult::Ok:
+            if (account.banned) {
+                LOG_INFO("client %u: banned account %s refused", p.id, log_text(account.nick).c_str());
+                players_.send(p, {"ERR", "AUTH", "banned", account.ban_text});
+            } else {
+                hooks_.admit_user(p, account, "");
+            }
+            return;
+        case StoreResult::NotFound:
+            players_.send(p, {"ERR", "TOKEN", "expired", kExpiredText});
+            return;
+        default:
+            hooks_.fail_session(p);
+            return;
+    }
+}
+
+void Accounts::guest(Player& p, const dgc::Line& line) {
+    const std::string_view given = line[1];
+    hooks_.admit_guest(p, guest_id_ok(given) ? std::string(given) : std::string("g").append(random_hex(8)));
+}
+
+void Accounts::login(Player& p, const dgc::Line& line) {
+    const TimePoint now = players_.now();
+    const auto refuse = [&](const char* code, std::string_view text = {}) {
+        players_.send(p, {"ERR", "LOGIN", code, text});
+    };
+    if (p.auth_pending) return refuse("ratelimit", kBusyText);
+    const std::string nick(line[1]);
+    const std::string key = nick_key(nick);
+    // Nicks are at most 16 characters: a longer one is unknown before it could become a limiter key.
+    const bool plausible = !nick.empty() && nick.size() <= 16;
+    if (!login_failures_by_address_.available(p.address, now) ||
+        (plausible && !login_failures_by_account_.available(key, now)) ||
+        !login_by_address_.take(p.address, now)) {
+        LOG_WARN("client %u: log-in attempts from %s limited", p.id, p.address.c_str());
+        return refuse("ratelimit", kLoginLimitText);
+    }
+    Account account;
+    const StoreResult found = plausible ? storage_.find_account(key, account) : StoreResult::NotFound;
+    if (found == StoreResult::Failed) return refuse("error");
+    if (found == StoreResult::NotFound) {
+        login_failures_by_address_.charge(p.address, now);
+        return refuse("unknown");
+    }
+    auto verified = std::make_shared<bool>(false);
+    const ClientId id = p.id;
+    p.auth_pending = true;
+    const bool queued = runner_.run(
+        [verified, hash = account.password_hash, password = std::string(line[2])]() mutable {
+            *verified = verify_password(hash, password);
+            wipe(password);
+        },
+        [this, id, verified, account, key] { finish_login(id, *verified, account, key); });
+    if (!queued) {
+        p.auth_pending = false;
+        refuse("ratelimit", kBusyText);
+    }
+}
+
+void Accounts::finish_login(ClientId id, bool password_ok, Account account, const std::string& key) {
+    Player* p = players_.find(id);
+    if (!p) return;
+    p->auth_pending = false;
+    const auto refuse = [&](const char* code, std::string_view text = {}) {
+        players_.send(*p, {"ERR", "LOGIN", code, text});
+    };
+    if (!password_ok) {
+        login_failures_by_address_.charge(p->address, players_.now());
+        login_failures_by_account_.charge(key, players_.now());
+        LOG_INFO("client %u: wrong password for %s", id, log_text(account.nick).c_str());
+        return refuse("badpass");
+    }
+    if (account.banned) {
+        LOG_INFO("client %u: banned account %s refused", id, log_text(account.nick).c_str());
+        return refuse("banned", account.ban_text);
+    }
+    std::string token;
+    if (storage_.enter_with_password(account.id, grant(token), account.entries) != StoreResult::Ok)
+        return refuse("error");
+    hooks_.admit_user(*p, account, token);
+}
+
+void Accounts::reg(Player& p, const dgc::Line& line) {
+    const TimePoint now = players_.now();
+    const auto refuse = [&](const char* code, std::string_view text = {}) {
+        players_.send(p, {"ERR", "REG", code, text});
+    };
+    if (p.auth_pending) return refuse("ratelimit", kBusyText);
+    Account account;
+    account.nick = std::string(line[1]);
+    const std::string key = nick_key(account.nick);
+    const bool limited = settings_.reg_per_hour > 0;
+    if (limited &&
+        (!accounts_by_address_.available(p.address, now) || !reg_by_address_.take(p.address, now))) {
+        LOG_WARN("client %u: registrations from %s limited", p.id, p.address.c_str());
+        return refuse("ratelimit", kRegLimitText);
+    }
+    switch (check_nick(account.nick, reserved_)) {
+        case NickCheck::Bad:
+            return refuse("badnick");
+        case NickCheck::Mixed:
+            return refuse("mixed");
+        case NickCheck::Reserved:
+            return refuse("reserved");
+        case NickCheck::Ok:
+            break;
+    }
+    if (!reg_by_nick_.take(key, now)) return refuse("ratelimit", kRegLimitText);
+    if (!password_ok(line[2], account.nick)) return refuse("badpass");
+    account.sex = line[3] == "1" ? 1 : line[3] == "2" ? 2 : 0;
+    account.city = clean_city(line[5]);
+    account.appearance = normalise_appearance(line[6], account.sex);
+    if (account.sex == 0 || !parse_birth_year(line[4], account.year) || account.city.empty() ||
+        account.appearance.empty())
+        return refuse("badform");
+    Account existing;
+    switch (storage_.find_account(key, existing)) {
+        case StoreResult::Ok:
+            return refuse("taken");
+        case StoreResult::NotFound:
+            break;
+        default:
+            return refuse("error");
+    }
+
+    auto hashed = std::make_shared<std::string>();
+    const ClientId id = p.id;
+    p.auth_pending = true;
+    const bool queued = runner_.run(
+        [hashed, password = std::string(line[2]), cost = settings_.cost]() mutable {
+            *hashed = hash_password(password, cost);
+            wipe(password);
+        },
+        [this, id, hashed, account, key]() mutable {
+            account.password_hash = std::move(*hashed);
+            finish_reg(id, std::move(account), key);
+        });
+    if (!queued) {
+        p.auth_pending = false;
+        refuse("ratelimit", kBusyText);
+    }
+}
+
+void Accounts::finish_reg(ClientId id, Account account, const std::string& key) {
+    Player* p = players_.find(id);
+    if (!p) return;
+    p->auth_pending = false;
+    const auto refuse = [&](const char* code) { players_.send(*p, {"ERR", "REG", code, ""}); };
+    if (account.password_hash.empty()) return refuse("error");
+    std::string token;
+    switch (storage_.create_account(account, key, grant(token))) {
+        case StoreResult::Ok:
+            break;
+        case StoreResult::Taken:
+            return refuse("taken");
+        default:
+            return refuse("error");
+    }
+    if (settings_.reg_per_hour > 0) accounts_by_address_.charge(p->address, players_.now());
+    LOG_INFO("client %u: registered %s", id, log_text(account.nick).c_str());
+    hooks_.admit_user(*p, account, token);
+}
+
+void Accounts::logout(Player& p, const dgc::Line& line) {
+    if (token_well_formed(line[1]) && storage_.revoke_token(token_digest(line[1])) != StoreResult::Ok)
+        LOG_WARN("client %u: token not revoked", p.id);
+    if (p.user) hooks_.became_guest(p);
+}

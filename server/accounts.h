@@ -1,0 +1,66 @@
+// Accounts: registration (REG), log-in by password (LOGIN) or saved token (TOKEN), guests (GUEST)
+// and LOGOUT. Passwords are hashed and checked on the worker pool; the answer is sent back on the
+// event loop once what it reports has been committed.
+#pragma once
+
+#include "crypto.h"
+#include "nick.h"
+#include "players.h"
+#include "rate_limit.h"
+#include "storage.h"
+#include "worker_pool.h"
+
+#include "common/dgc.h"
+
+#include <string>
+
+// What happens to a client once the accounts have let it in; the server implements it.
+class EntryHooks {
+  public:
+    virtual ~EntryHooks() = default;
+    // `token` is the new session token, or empty when the client keeps its saved one.
+    virtual void admit_user(Player& p, const Account& account, const std::string& token) = 0;
+    virtual void admit_guest(Player& p, const std::string& guest_id) = 0;
+    virtual void became_guest(Player& p) = 0;
+    // The session cannot go on (the database failed): the client is told and disconnected.
+    virtual void fail_session(Player& p) = 0;
+};
+
+struct AccountSettings {
+    PasswordHashCost cost;
+    int reg_per_hour = 5;                // new accounts per address and hour; 0 lifts the per-address limits
+    int64_t token_lifetime = 30 * 86400; // seconds since the token was last used
+};
+
+class Accounts {
+  public:
+    Accounts(Players& players, Storage& storage, AsyncRunner& runner, EntryHooks& hooks,
+             const ReservedNicks& reserved, const AccountSettings& settings);
+
+    void token(Player& p, const dgc::Line& line);
+    void guest(Player& p, const dgc::Line& line);
+    void login(Player& p, const dgc::Line& line);
+    void reg(Player& p, const dgc::Line& line);
+    void logout(Player& p, const dgc::Line& line);
+    // Forgets limits that have run out.
+    void prune(TimePoint now);
+
+  private:
+    void finish_login(ClientId id, bool password_ok, Account account, const std::string& key);
+    void finish_reg(ClientId id, Account account, const std::string& key);
+    TokenGrant grant(std::string& token) const;
+
+    Players& players_;
+    Storage& storage_;
+    AsyncRunner& runner_;
+    EntryHooks& hooks_;
+    const ReservedNicks& reserved_;
+    AccountSettings settings_;
+
+    KeyedLimiter login_by_address_;
+    KeyedLimiter login_failures_by_address_;
+    KeyedLimiter login_failures_by_account_;
+    KeyedLimiter reg_by_address_;
+    KeyedLimiter reg_by_nick_;
+    KeyedLimiter accounts_by_address_;
+};

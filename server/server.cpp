@@ -1,0 +1,299 @@
+#include "server.h"
+
+#include "log.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr double kGreetingTimeout = 30; // seconds to say HELLO
+constexpr double kSilenceTimeout = 120; // the game pings every 15 s
+constexpr double kKeepAliveGap = 45;    // the game gives up after 100 s without a line
+constexpr double kOnlineGap = 5;        // at most one ONLINE broadcast in this time
+constexpr double kClockSaveGap = 60;
+constexpr size_t kCrashReportLimit = 1500;
+
+std::string num(int64_t v) {
+    return std::to_string(v);
+}
+
+std::string decimal(double v, int places) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", places, v);
+    return text;
+}
+
+// Message names are logged only when they look like names.
+std::string log_name(std::string_view name) {
+    if (name.size() > 12) return "?";
+    for (char c : name)
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return "?";
+    return std::string(name);
+}
+
+} // namespace
+
+GameServer::GameServer(Transport& transport, Storage& storage, AsyncRunner& runner,
+                       const ReservedNicks& reserved, const ServerSettings& settings, TimePoint now)
+    : storage_(storage), settings_(settings), players_(transport), presence_(players_), chat_(players_),
+      accounts_(players_, storage, runner, *this, reserved, settings.accounts),
+      clock_(settings.clock_start, settings.clock_rate, now), last_clock_save_(now) {
+    update_weather(now);
+}
+
+void GameServer::on_connect(ClientId id, std::string address, TimePoint now) {
+    players_.set_now(now);
+    LOG_INFO("client %u connected from %s", id, address.c_str());
+    players_.add(id, std::move(address), now);
+}
+
+void GameServer::on_line(ClientId id, std::string_view raw, TimePoint now) {
+    Player* p = players_.find(id);
+    if (!p) return;
+    players_.set_now(now);
+    p->last_received = now;
+    if (!p->lines.take(now)) {
+        drop(*p, "flooding");
+        return;
+    }
+    dispatch(*p, decoder_.decode(raw));
+}
+
+void GameServer::dispatch(Player& p, const dgc::Line& line) {
+    const std::string_view name = line.name();
+    if (name == "PING") return;
+    if (name == "MV") {
+        if (p.entered) presence_.move(p, line, players_.now());
+    } else if (name == "SAY") {
+        chat_.say(p, line[1], players_.now());
+    } else if (name == "HELLO") {
+        hello(p, line);
+    } else if (name == "TOKEN" || name == "GUEST") {
+        if (!p.hello) return;
+        if (name == "TOKEN") {
+            accounts_.token(p, line);
+        } else {
+            accounts_.guest(p, line);
+        }
+    } else if (name == "LOGIN") {
+        accounts_.login(p, line);
+    } else if (name == "REG") {
+        accounts_.reg(p, line);
+    } else if (name == "LOGOUT") {
+        accounts_.logout(p, line);
+    } else if (name == "JOIN") {
+        if (p.entered) presence_.join(p, line, players_.now());
+    } else if (name == "ACT") {
+        presence_.act(p, line);
+    } else if (name == "CRASH") {
+        crash_report(p, line[1]);
+    } else {
+        LOG_DEBUG("client %u: %s ignored", p.id, log_name(name).c_str());
+    }
+}
+
+void GameServer::hello(Player& p, const dgc::Line& line) {
+    if (p.hello) return;
+    if (line[1] != "DGC/1") {
+        players_.send(p, {"BYE", "protocol", "Сервер говорит только на DGC/1."});
+        drop(p, "wrong protocol");
+        return;
+    }
+    int build = 0;
+    std::from_chars(line[2].data(), line[2].data() + line[2].size(), build);
+    const UpdateOffer& u = settings_.update;
+    const bool must = build < u.min_build;
+    if (must || (build < u.latest_build && !u.url.empty()))
+        players_.send(p, {"UPDATE", u.version, num(u.latest_build), must ? "1" : "0", u.url, u.notes});
+    if (must) {
+        players_.send(
+            p, {"BYE", "old_version", "Эта версия игры устарела. Обновите игру, чтобы играть дальше."});
+        LOG_INFO("client %u: build %d turned away", p.id, build);
+        drop(p, "old build");
+        return;
+    }
+    p.hello = true;
+}
+
+void GameServer::crash_report(Player& p, std::string_view report) {
+    if (p.crash_stored) return;
+    p.crash_stored = true;
+    std::string text(report.substr(0, kCrashReportLimit));
+    for (char& c : text)
+        if (c < 0x20 || c > 0x7E) c = '?';
+    if (storage_.store_crash_report(p.user ? p.account : 0, p.address, text, unix_now()) == StoreResult::Ok)
+        LOG_INFO("client %u: crash report stored (%zu bytes)", p.id, text.size());
+}
+
+void GameServer::drop(Player& p, const char* why) {
+    LOG_INFO("client %u disconnected: %s", p.id, why);
+    presence_.leave(p);
+    if (p.entered) online_changed_ = true;
+    players_.close(p);
+    players_.remove(p.id);
+}
+
+void GameServer::on_disconnect(ClientId id, TimePoint now) {
+    Player* p = players_.find(id);
+    if (!p) return;
+    players_.set_now(now);
+    LOG_INFO("client %u disconnected%s%s", id, p->user ? ": " : "", p->user ? log_text(p->nick).c_str() : "");
+    presence_.leave(*p);
+    if (p->entered) {
+        online_changed_ = true;
+        presence_.roster_changed();
+    }
+    players_.remove(id);
+}
+
+void GameServer::on_completion(const std::function<void()>& done, TimePoint now) {
+    players_.set_now(now);
+    done();
+}
+
+void GameServer::send_clock(Player& p) {
+    const double seconds = clock_.seconds(players_.now());
+    players_.send(p, {"CLOCK", num(static_cast<int64_t>(std::floor(seconds / 86400))), decimal(seconds, 1),
+                      decimal(clock_.rate(), 3)});
+}
+
+void GameServer::send_weather(Player& p) {
+    const auto& v = weather_.values;
+    players_.send(p, {"WEATHER", weather_kind_name(weather_.kind), num(v[0]), num(v[1]), num(v[2]), num(v[3]),
+                      num(v[4]), num(v[5])});
+}
+
+void GameServer::set_clock_rate(double rate, TimePoint now) {
+    players_.set_now(now);
+    clock_.set_rate(rate, now);
+    players_.each([&](Player& p) {
+        if (p.entered) send_clock(p);
+    });
+}
+
+void GameServer::admit_user(Player& p, const Account& account, const std::string& token) {
+    // One connection per account: an earlier one is told why it ends.
+    std::vector<ClientId> earlier;
+    players_.each([&](Player& o) {
+        if (&o != &p && o.user && o.account == account.id) earlier.push_back(o.id);
+    });
+    for (ClientId id : earlier) {
+        Player& o = *players_.find(id);
+        players_.send(o, {"BYE", "other_login", "Ваш паспорт предъявили на другом компьютере."});
+        drop(o, "logged in elsewhere");
+    }
+    const bool changed =
+        !p.user || p.account != account.id || p.nick != account.nick || p.appearance != account.appearance;
+    p.user = true;
+    p.account = account.id;
+    p.nick = account.nick;
+    p.appearance = account.appearance;
+    players_.send(p, {"OK", "USER", num(account.id), account.nick, account.appearance, num(account.sex),
+                      num(account.year), account.city, num(account.passport), num(account.entries), token});
+    LOG_INFO("client %u entered as %s", p.id, log_text(account.nick).c_str());
+    after_entry(p, changed);
+}
+
+void GameServer::admit_guest(Player& p, const std::string& guest_id) {
+    const bool changed = p.user;
+    if (p.user) {
+        p.user = false;
+        p.account = 0;
+        p.nick.clear();
+        p.appearance = "1.0.0.0.0.0";
+    }
+    players_.send(p, {"OK", "GUEST", guest_id, num(p.id)});
+    LOG_INFO("client %u entered as a guest", p.id);
+    after_entry(p, changed);
+}
+
+void GameServer::became_guest(Player& p) {
+    LOG_INFO("client %u logged out: %s", p.id, log_text(p.nick).c_str());
+    p.user = false;
+    p.account = 0;
+    p.nick.clear();
+    p.appearance = "1.0.0.0.0.0";
+    // A guest may only be in the airport.
+    if (p.room && p.room->kind != RoomKind::Airport) presence_.leave(p);
+    presence_.identity_changed(p);
+}
+
+void GameServer::fail_session(Player& p) {
+    players_.send(p, {"BYE", "error", "Ошибка сервера. Попробуем подключиться ещё раз."});
+    drop(p, "storage failure");
+}
+
+void GameServer::after_entry(Player& p, bool identity_changed) {
+    const bool first = !p.entered;
+    players_.set_entered(p);
+    send_clock(p);
+    send_weather(p);
+    players_.send(p, {"WELCOME", "Dialgrad Veve", "DGC/1", num(players_.entered_count())});
+    if (identity_changed) presence_.identity_changed(p);
+    if (first) {
+        online_changed_ = true;
+        presence_.roster_changed();
+        chat_.send_history(p);
+        chat_.notice(p, "Добро пожаловать в Dialgrad Veve! Сейчас в игре: " + num(players_.entered_count()) +
+                            ".");
+        presence_.send_roster(p);
+    }
+}
+
+void GameServer::on_tick(uint64_t tick, TimePoint now) {
+    players_.set_now(now);
+    presence_.tick(tick);
+    if (tick % 10 != 0) return;
+    presence_.tick_roster(now);
+    if (online_changed_ && seconds_between(last_online_, now) >= kOnlineGap) {
+        online_changed_ = false;
+        last_online_ = now;
+        players_.broadcast({"ONLINE", num(players_.entered_count())});
+    }
+    keep_alive(now);
+    update_weather(now);
+    if (seconds_between(last_clock_save_, now) >= kClockSaveGap) {
+        last_clock_save_ = now;
+        storage_.save_game_clock(clock_.seconds(now));
+        accounts_.prune(now);
+    }
+}
+
+void GameServer::keep_alive(TimePoint now) {
+    std::vector<std::pair<ClientId, const char*>> gone;
+    players_.each([&](Player& p) {
+        if (!p.hello && seconds_between(p.connected, now) > kGreetingTimeout) {
+            gone.emplace_back(p.id, "no greeting");
+        } else if (seconds_between(p.last_received, now) > kSilenceTimeout) {
+            gone.emplace_back(p.id, "silent");
+        } else if (seconds_between(p.last_sent, now) >= kKeepAliveGap) {
+            players_.send(p, {"ONLINE", num(players_.entered_count())});
+        }
+    });
+    for (const auto& [id, why] : gone) drop(*players_.find(id), why);
+}
+
+void GameServer::update_weather(TimePoint now) {
+    const double seconds = clock_.seconds(now);
+    const auto hour = static_cast<int64_t>(std::floor(seconds / 3600));
+    if (hour == weather_hour_) return;
+    weather_hour_ = hour;
+    const Weather next = weather_at(seconds, settings_.weather_seed);
+    if (next == weather_) return;
+    weather_ = next;
+    players_.each([&](Player& p) {
+        if (p.entered) send_weather(p);
+    });
+}
+
+void GameServer::shutdown(TimePoint now) {
+    players_.set_now(now);
+    storage_.save_game_clock(clock_.seconds(now));
+    players_.each([&](Player& p) {
+        if (p.entered) chat_.notice(p, "Сервер перезапускается. Игра переподключится сама.");
+        players_.send(p, {"BYE", "quit", "Сервер остановлен на обслуживание."});
+        players_.close(p);
+    });
+}

@@ -1,0 +1,77 @@
+// The game server's logic on the event loop: connections come and go, lines arrive, time ticks.
+// Everything here runs on one thread; the network and the worker pool call in.
+#pragma once
+
+#include "accounts.h"
+#include "chat.h"
+#include "config.h"
+#include "players.h"
+#include "presence.h"
+#include "world_clock.h"
+
+#include "common/dgc.h"
+
+#include <functional>
+#include <string>
+
+// The longest line a client may send, LF included: the game never sends more than 8,192 bytes.
+constexpr size_t kClientLineLimit = 8448;
+
+struct ServerSettings {
+    UpdateOffer update;
+    double clock_start = 6976800; // 20 November, 18:00
+    double clock_rate = 10;
+    uint32_t weather_seed = 2001;
+    AccountSettings accounts;
+};
+
+class GameServer final : private EntryHooks {
+  public:
+    GameServer(Transport& transport, Storage& storage, AsyncRunner& runner, const ReservedNicks& reserved,
+               const ServerSettings& settings, TimePoint now);
+
+    void on_connect(ClientId id, std::string address, TimePoint now);
+    // One received line without its LF.
+    void on_line(ClientId id, std::string_view raw, TimePoint now);
+    void on_disconnect(ClientId id, TimePoint now);
+    // Every 100 ms; `tick` counts tenths of a second since the start.
+    void on_tick(uint64_t tick, TimePoint now);
+    // A finished job of the worker pool.
+    void on_completion(const std::function<void()>& done, TimePoint now);
+
+    // A new clock rate from now on; every client is told.
+    void set_clock_rate(double rate, TimePoint now);
+    double game_seconds(TimePoint now) const { return clock_.seconds(now); }
+    // Says goodbye to everyone and saves the clock.
+    void shutdown(TimePoint now);
+
+  private:
+    void dispatch(Player& p, const dgc::Line& line);
+    void hello(Player& p, const dgc::Line& line);
+    void crash_report(Player& p, std::string_view report);
+    void drop(Player& p, const char* why);
+    void send_clock(Player& p);
+    void send_weather(Player& p);
+    void after_entry(Player& p, bool identity_changed);
+    void keep_alive(TimePoint now);
+    void update_weather(TimePoint now);
+
+    void admit_user(Player& p, const Account& account, const std::string& token) override;
+    void admit_guest(Player& p, const std::string& guest_id) override;
+    void became_guest(Player& p) override;
+    void fail_session(Player& p) override;
+
+    Storage& storage_;
+    ServerSettings settings_;
+    Players players_;
+    Presence presence_;
+    Chat chat_;
+    Accounts accounts_;
+    GameClock clock_;
+    Weather weather_;
+    int64_t weather_hour_ = -1;
+    dgc::Decoder decoder_{kClientLineLimit};
+    bool online_changed_ = false;
+    TimePoint last_online_{};
+    TimePoint last_clock_save_;
+};

@@ -1,0 +1,277 @@
+#include "server/test_support.h"
+
+namespace {
+
+using H = ServerHarness;
+
+std::vector<std::string> names(const std::vector<Fields>& lines) {
+    std::vector<std::string> out;
+    for (const auto& l : lines) out.push_back(l[0]);
+    return out;
+}
+
+TEST(ServerGreeting, GuestGetsEntryClockWeatherWelcomeThenHistoryAndRoster) {
+    H h;
+    const ClientId id = h.guest();
+    const auto lines = h.take(id);
+    ASSERT_GE(lines.size(), 6u);
+    EXPECT_EQ(lines[0], (Fields{"OK", "GUEST", lines[0][2], std::to_string(id)}));
+    EXPECT_EQ(lines[0][2].size(), 17u);
+    auto order = names(lines);
+    order.resize(6);
+    EXPECT_EQ(order, (std::vector<std::string>{"OK", "CLOCK", "WEATHER", "WELCOME", "CHAT", "WHO"}));
+    EXPECT_EQ(lines[1].size(), 4u);
+    EXPECT_EQ(lines[1][3], "10.000");
+    EXPECT_EQ(lines[2].size(), 8u);
+    EXPECT_EQ(lines[3][3], "1");
+    EXPECT_EQ(lines[4][4], "sys");
+    EXPECT_EQ(lines[5], (Fields{"WHO", "1", std::to_string(id) + "|Гость|airport"}));
+}
+
+TEST(ServerGreeting, SavedGuestIdIsKeptAndAForgedOneReplaced) {
+    H h;
+    const ClientId a = h.connect();
+    h.line(a, {"HELLO", "DGC/1", "118", "win32"});
+    h.line(a, {"GUEST", "g0123456789abcdef"});
+    EXPECT_EQ(h.take(a)[0][2], "g0123456789abcdef");
+    const ClientId b = h.connect();
+    h.line(b, {"HELLO", "DGC/1", "118", "win32"});
+    h.line(b, {"GUEST", "../../etc"});
+    EXPECT_NE(h.take(b)[0][2], "../../etc");
+}
+
+TEST(ServerGreeting, OldBuildIsOfferedTheUpdateAndTurnedAway) {
+    ServerSettings s = H::test_settings();
+    s.update.url = "http://example.invalid/setup.exe";
+    s.update.latest_build = 120;
+    s.update.min_build = 118;
+    H h(s);
+    const ClientId old = h.connect();
+    h.line(old, {"HELLO", "DGC/1", "117", "win32"});
+    auto lines = h.take(old);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], (Fields{"UPDATE", "0.3", "120", "1", "http://example.invalid/setup.exe", ""}));
+    EXPECT_EQ(lines[1][0], "BYE");
+    EXPECT_EQ(lines[1][1], "old_version");
+    EXPECT_TRUE(h.transport.closed.count(old));
+
+    const ClientId current = h.connect();
+    h.line(current, {"HELLO", "DGC/1", "118", "win32"});
+    lines = h.take(current);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0][3], "0"); // offered, not forced
+    EXPECT_FALSE(h.transport.closed.count(current));
+}
+
+TEST(ServerGreeting, NothingBeforeHelloAndSilentClientsAreDropped) {
+    H h;
+    const ClientId a = h.connect();
+    h.line(a, {"GUEST", ""});
+    EXPECT_TRUE(h.take(a).empty());
+    h.advance(31);
+    EXPECT_TRUE(h.transport.closed.count(a)); // no greeting in time
+
+    const ClientId b = h.guest();
+    h.advance(5); // the roster and the count go out after an arrival
+    h.take(b);
+    h.advance(40);
+    EXPECT_TRUE(h.take(b).empty());
+    h.advance(6);
+    EXPECT_EQ(names(h.take(b)), (std::vector<std::string>{"ONLINE"})); // a line at least every 45 s
+    h.advance(68);
+    EXPECT_FALSE(h.transport.closed.count(b));
+    h.advance(3);
+    EXPECT_TRUE(h.transport.closed.count(b)); // 120 s without a line from it
+}
+
+TEST(ServerGreeting, ClientFloodingLinesIsDropped) {
+    H h;
+    const ClientId a = h.guest();
+    for (int i = 0; i < 250; ++i) h.line(a, {"PING", "1"});
+    EXPECT_TRUE(h.transport.closed.count(a));
+}
+
+TEST(ServerClock, RateChangeIsSentToEveryoneAndTimeDoesNotJump) {
+    H h;
+    const ClientId a = h.guest(), b = h.guest();
+    h.take(a), h.take(b);
+    h.advance(10);
+    const double before = h.server->game_seconds(h.now);
+    h.server->set_clock_rate(60, h.now);
+    for (ClientId id : {a, b}) {
+        const auto clock = H::named(h.take(id), "CLOCK");
+        ASSERT_EQ(clock.size(), 1u);
+        EXPECT_NEAR(std::stod(clock[0][2]), before, 0.1);
+        EXPECT_EQ(clock[0][3], "60.000");
+    }
+    h.advance(1);
+    EXPECT_NEAR(h.server->game_seconds(h.now), before + 60, 0.01);
+}
+
+// Accounts.
+
+Fields reg_fields(std::string nick, std::string password = "secret1", std::string sex = "1",
+                  std::string year = "1990", std::string city = "Москва", std::string look = "1.2.3.4.5.0") {
+    return {"REG", nick, password, sex, year, city, look};
+}
+
+void send_fields(H& h, ClientId id, const Fields& f) {
+    std::vector<std::string_view> views(f.begin(), f.end());
+    std::string wire;
+    dgc::append_line(wire, views);
+    h.server->on_line(id, std::string_view(wire).substr(0, wire.size() - 1), h.now);
+    h.finish_jobs();
+}
+
+Fields answer(H& h, ClientId id) {
+    const auto lines = h.take(id);
+    return lines.empty() ? Fields{} : lines[0];
+}
+
+TEST(ServerAccounts, RegistrationRefusalsCarryTheirCodes) {
+    H h;
+    const ClientId id = h.guest();
+    h.take(id);
+    send_fields(h, id, reg_fields("Taken"));
+    ASSERT_EQ(answer(h, id)[1], "USER");
+    struct Case {
+        Fields reg;
+        std::string code;
+    };
+    const Case cases[] = {
+        {reg_fields("tAKEN"), "taken"},
+        {reg_fields("ab"), "badnick"},
+        {reg_fields("with space"), "badnick"},
+        {reg_fields("12345"), "badnick"},
+        {reg_fields("Vasya\xE2"), "mixed"},
+        {reg_fields("системА"), "reserved"},
+        {reg_fields("Админ2001"), "reserved"},
+        {reg_fields("Petya", "abc"), "badpass"},
+        {reg_fields("Petya", "PETYA"), "badpass"},
+        {reg_fields("Petya", std::string(33, 'x')), "badpass"},
+        {reg_fields("Petya", "secret1", "3"), "badform"},
+        {reg_fields("Petya", "secret1", "1", "1919"), "badform"},
+        {reg_fields("Petya", "secret1", "1", "2001"), "badform"},
+        {reg_fields("Petya", "secret1", "1", "1990", " "), "badform"},
+        {reg_fields("Petya", "secret1", "1", "1990", "Тула", "7.0.0.0.0.0"), "badform"},
+    };
+    for (const auto& c : cases) {
+        const ClientId other = h.guest();
+        h.take(other);
+        send_fields(h, other, c.reg);
+        const Fields a = answer(h, other);
+        ASSERT_GE(a.size(), 3u) << c.reg[1];
+        EXPECT_EQ(a[0] + a[1] + " " + a[2], "ERRREG " + c.code) << c.reg[1];
+    }
+}
+
+TEST(ServerAccounts, RegisterThenLogInThenTokenThenLogout) {
+    H h;
+    const ClientId a = h.guest();
+    h.take(a);
+    send_fields(h, a, reg_fields("Ёжик_2001", "secret1", "2", "1985", "Тула", "1.3.3.4.5.2"));
+    const Fields ok = answer(h, a);
+    ASSERT_EQ(ok.size(), 11u);
+    EXPECT_EQ(ok[1], "USER");
+    EXPECT_EQ(ok[3], "Ёжик_2001");
+    EXPECT_EQ(ok[4], "2.3.3.4.5.2"); // the code carries the sex chosen
+    EXPECT_EQ(ok[7], "Тула");
+    EXPECT_LT(std::stoul(ok[8]), 10000000u);
+    EXPECT_EQ(ok[9], "1");
+    const std::string token = ok[10];
+    EXPECT_EQ(token.size(), 32u);
+
+    // The saved token lets a new connection in without a password and counts the entry.
+    const ClientId b = h.connect();
+    h.line(b, {"HELLO", "DGC/1", "118", "win32"});
+    h.line(b, {"TOKEN", token});
+    const Fields again = answer(h, b);
+    ASSERT_EQ(again.size(), 11u);
+    EXPECT_EQ(again[9], "2");
+    EXPECT_EQ(again[10], ""); // the client keeps its token
+    EXPECT_TRUE(h.transport.closed.count(a)) << "one connection per account";
+    EXPECT_EQ(H::named(h.transport.received[a], "BYE")[0][1], "other_login");
+
+    // Wrong and right passwords.
+    const ClientId c = h.guest();
+    h.take(c);
+    h.line(c, {"LOGIN", "ёЖИК_2001", "wrong"});
+    EXPECT_EQ(answer(h, c)[2], "badpass");
+    h.line(c, {"LOGIN", "Nobody", "secret1"});
+    EXPECT_EQ(answer(h, c)[2], "unknown");
+    h.line(c, {"LOGIN", "ёжик_2001", "secret1"});
+    const Fields login = answer(h, c);
+    ASSERT_EQ(login.size(), 11u);
+    EXPECT_EQ(login[9], "3");
+    EXPECT_TRUE(h.transport.closed.count(b));
+
+    // LOGOUT revokes the token and makes the connection a guest again.
+    h.line(c, {"LOGOUT", login[10]});
+    const ClientId d = h.connect();
+    h.line(d, {"HELLO", "DGC/1", "118", "win32"});
+    h.line(d, {"TOKEN", login[10]});
+    EXPECT_EQ(answer(h, d)[1], "TOKEN");
+    h.line(c, {"JOIN", "home"});
+    EXPECT_EQ(H::named(h.take(c), "ERR")[0][2], "guest");
+}
+
+TEST(ServerAccounts, RepeatedWrongPasswordsAreLimitedWithARussianText) {
+    H h;
+    const ClientId a = h.guest();
+    send_fields(h, a, reg_fields("Masha"));
+    const ClientId b = h.guest("10.0.0.2");
+    h.take(b);
+    for (int i = 0; i < 5; ++i) {
+        h.line(b, {"LOGIN", "Masha", "nope"});
+        EXPECT_EQ(answer(h, b)[2], "badpass");
+    }
+    h.line(b, {"LOGIN", "Masha", "secret1"});
+    const Fields limited = answer(h, b);
+    ASSERT_EQ(limited.size(), 4u);
+    EXPECT_EQ(limited[2], "ratelimit");
+    EXPECT_FALSE(limited[3].empty());
+    // The limit wears off.
+    h.now += std::chrono::minutes(3);
+    h.line(b, {"LOGIN", "Masha", "secret1"});
+    EXPECT_EQ(answer(h, b)[1], "USER");
+}
+
+TEST(ServerAccounts, RegistrationsPerAddressAreLimited) {
+    ServerSettings s = H::test_settings();
+    s.accounts.reg_per_hour = 2;
+    H h(s);
+    const ClientId a = h.guest();
+    for (const char* nick : {"One", "Two"}) {
+        h.take(a);
+        send_fields(h, a, reg_fields(nick));
+        EXPECT_EQ(answer(h, a)[1], "USER");
+    }
+    send_fields(h, a, reg_fields("Three"));
+    EXPECT_EQ(answer(h, a)[2], "ratelimit");
+    const ClientId b = h.guest("10.0.0.9");
+    h.take(b);
+    send_fields(h, b, reg_fields("Three"));
+    EXPECT_EQ(answer(h, b)[1], "USER");
+}
+
+TEST(ServerAccounts, EveryLoginAndRegIsAnsweredEvenWhenTheClientIsGoneMeanwhile) {
+    H h;
+    const ClientId a = h.guest();
+    h.take(a);
+    send_fields(h, a, {"REG", "Gone", "secret1", "1", "1990", "Omsk", "1.0.0.0.0.0"});
+    const ClientId b = h.guest();
+    h.take(b);
+    h.line(b, {"LOGIN"});
+    EXPECT_EQ(answer(h, b)[2], "unknown");
+    h.line(b, {"REG"});
+    EXPECT_EQ(answer(h, b)[2], "badnick");
+
+    // A client that leaves while its password is checked gets nothing, and nothing breaks.
+    const std::string wire = dgc::encode_line({"LOGIN", "Gone", "secret1"});
+    h.server->on_line(b, std::string_view(wire).substr(0, wire.size() - 1), h.now);
+    h.server->on_disconnect(b, h.now);
+    h.finish_jobs();
+    EXPECT_TRUE(h.take(b).empty());
+}
+
+} // namespace

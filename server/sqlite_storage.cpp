@@ -1,0 +1,344 @@
+// Storage in SQLite: WAL journal, full synchronisation, bound parameters only. Texts are stored as
+// UTF-8 so the file can be read with ordinary tools.
+#include "crypto.h"
+#include "log.h"
+#include "storage.h"
+
+#include "common/cp1251.h"
+
+#include <sqlite3.h>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int kTokensPerAccount = 8;
+constexpr int kCrashReportsKept = 1000;
+
+const char* const kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS accounts(
+    id INTEGER PRIMARY KEY,
+    nick TEXT NOT NULL,
+    nick_key TEXT NOT NULL UNIQUE,
+    password_hash TEXT NOT NULL,
+    sex INTEGER NOT NULL,
+    year INTEGER NOT NULL,
+    city TEXT NOT NULL,
+    appearance TEXT NOT NULL,
+    passport INTEGER NOT NULL UNIQUE,
+    entries INTEGER NOT NULL DEFAULT 0,
+    banned INTEGER NOT NULL DEFAULT 0,
+    ban_text TEXT NOT NULL DEFAULT '',
+    created INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS tokens(
+    digest TEXT PRIMARY KEY,
+    account INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+    created INTEGER NOT NULL,
+    expires INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS tokens_by_account ON tokens(account);
+CREATE TABLE IF NOT EXISTS crash_reports(
+    id INTEGER PRIMARY KEY,
+    account INTEGER,
+    address TEXT NOT NULL,
+    received INTEGER NOT NULL,
+    report TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS settings(
+    key TEXT PRIMARY KEY,
+    value NOT NULL);
+PRAGMA user_version = 1;
+)sql";
+
+const char* const kAccountColumns =
+    "id, nick, password_hash, sex, year, city, appearance, passport, entries, banned, ban_text";
+
+// One prepared statement, reset after every use.
+class Statement {
+  public:
+    Statement(sqlite3* db, const char* sql) {
+        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr) != SQLITE_OK)
+            LOG_ERROR("storage: cannot prepare statement: %s", sqlite3_errmsg(db));
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool ok() const { return stmt_ != nullptr; }
+    Statement& bind(int i, int64_t v) {
+        sqlite3_bind_int64(stmt_, i, v);
+        return *this;
+    }
+    Statement& bind(int i, double v) {
+        sqlite3_bind_double(stmt_, i, v);
+        return *this;
+    }
+    // CP1251 text, stored as UTF-8.
+    Statement& bind_text(int i, std::string_view cp1251) {
+        const std::string utf8 = cp1251::to_utf8(cp1251);
+        sqlite3_bind_text(stmt_, i, utf8.data(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    // Returns SQLITE_ROW, SQLITE_DONE or an error; a later call continues with the next row.
+    int step() { return sqlite3_step(stmt_); }
+    // Runs to the end and resets; true on success.
+    bool run() {
+        const int rc = step();
+        reset();
+        return rc == SQLITE_DONE || rc == SQLITE_ROW;
+    }
+    void reset() {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
+    int64_t integer(int col) const { return sqlite3_column_int64(stmt_, col); }
+    double real(int col) const { return sqlite3_column_double(stmt_, col); }
+    std::string text(int col) const {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
+        return p ? cp1251::from_utf8(p) : std::string();
+    }
+
+  private:
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+class SqliteStorage final : public Storage {
+  public:
+    explicit SqliteStorage(sqlite3* db) : db_(db) {}
+    ~SqliteStorage() override {
+        statements_.clear();
+        sqlite3_close(db_);
+    }
+
+    bool prepare() {
+        find_by_nick_ = add(std::string("SELECT ") + kAccountColumns + " FROM accounts WHERE nick_key = ?1");
+        nick_exists_ = add("SELECT 1 FROM accounts WHERE nick_key = ?1");
+        insert_account_ =
+            add("INSERT INTO accounts(nick, nick_key, password_hash, sex, year, city, appearance, "
+                "passport, entries, created) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, 1, ?9)");
+        count_entry_ = add("UPDATE accounts SET entries = entries + 1 WHERE id = ?1 RETURNING entries");
+        insert_token_ = add("INSERT INTO tokens(digest, account, created, expires) VALUES(?1, ?2, ?3, ?4)");
+        trim_tokens_ = add("DELETE FROM tokens WHERE account = ?1 AND (expires <= ?2 OR digest NOT IN "
+                           "(SELECT digest FROM tokens WHERE account = ?1 ORDER BY created DESC, rowid DESC "
+                           "LIMIT " +
+                           std::to_string(kTokensPerAccount) + "))");
+        find_by_token_ = add(std::string("SELECT ") + kAccountColumns +
+                             " FROM tokens JOIN accounts ON accounts.id = tokens.account"
+                             " WHERE tokens.digest = ?1 AND tokens.expires > ?2");
+        extend_token_ = add("UPDATE tokens SET expires = ?2 WHERE digest = ?1");
+        delete_token_ = add("DELETE FROM tokens WHERE digest = ?1");
+        insert_crash_ =
+            add("INSERT INTO crash_reports(account, address, received, report) VALUES(?1, ?2, ?3, ?4)");
+        trim_crashes_ = add("DELETE FROM crash_reports WHERE id <= (SELECT MAX(id) FROM crash_reports) - " +
+                            std::to_string(kCrashReportsKept));
+        load_setting_ = add("SELECT value FROM settings WHERE key = ?1");
+        save_setting_ = add("INSERT INTO settings(key, value) VALUES(?1, ?2) "
+                            "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+        begin_ = add("BEGIN IMMEDIATE");
+        commit_ = add("COMMIT");
+        rollback_ = add("ROLLBACK");
+        for (const auto& s : statements_)
+            if (!s->ok()) return false;
+        return true;
+    }
+
+    StoreResult find_account(std::string_view nick_key, Account& account) override {
+        Statement& s = *find_by_nick_;
+        s.bind_text(1, nick_key);
+        const int rc = s.step();
+        if (rc == SQLITE_ROW) read_account(s, account);
+        s.reset();
+        return rc == SQLITE_ROW    ? StoreResult::Ok
+               : rc == SQLITE_DONE ? StoreResult::NotFound
+                                   : failed("find");
+    }
+
+    StoreResult create_account(Account& account, std::string_view nick_key,
+                               const TokenGrant& token) override {
+        return transaction([&] {
+            Statement& exists = *nick_exists_;
+            exists.bind_text(1, nick_key);
+            const int rc = exists.step();
+            exists.reset();
+            if (rc == SQLITE_ROW) return StoreResult::Taken;
+            if (rc != SQLITE_DONE) return failed("create");
+            // Passport numbers are random 7-digit numbers; a clash with an existing one is retried.
+            for (int attempt = 0; attempt < 20; ++attempt) {
+                account.passport = 1000000 + random_below(9000000);
+                Statement& s = *insert_account_;
+                s.bind_text(1, account.nick).bind_text(2, nick_key).bind_text(3, account.password_hash);
+                s.bind(4, int64_t{account.sex}).bind(5, int64_t{account.year}).bind_text(6, account.city);
+                s.bind_text(7, account.appearance).bind(8, int64_t{account.passport}).bind(9, token.created);
+                const int insert = s.step();
+                s.reset();
+                if (insert == SQLITE_DONE) {
+                    account.id = sqlite3_last_insert_rowid(db_);
+                    account.entries = 1;
+                    return add_token(account.id, token) ? StoreResult::Ok : failed("token");
+                }
+                if (insert != SQLITE_CONSTRAINT) break;
+            }
+            return failed("create");
+        });
+    }
+
+    StoreResult enter_with_password(int64_t account_id, const TokenGrant& token, int& entries) override {
+        return transaction([&] {
+            if (!count_entry(account_id, entries)) return failed("entry");
+            return add_token(account_id, token) ? StoreResult::Ok : failed("token");
+        });
+    }
+
+    StoreResult enter_with_token(std::string_view digest, int64_t now, int64_t expires,
+                                 Account& account) override {
+        return transaction([&] {
+            Statement& s = *find_by_token_;
+            s.bind_text(1, digest).bind(2, now);
+            const int rc = s.step();
+            if (rc == SQLITE_ROW) read_account(s, account);
+            s.reset();
+            if (rc == SQLITE_DONE) return StoreResult::NotFound;
+            if (rc != SQLITE_ROW) return failed("token");
+            if (account.banned) return StoreResult::Ok;
+            extend_token_->bind_text(1, digest).bind(2, expires);
+            if (!extend_token_->run() || !count_entry(account.id, account.entries)) return failed("entry");
+            return StoreResult::Ok;
+        });
+    }
+
+    StoreResult revoke_token(std::string_view digest) override {
+        delete_token_->bind_text(1, digest);
+        return delete_token_->run() ? StoreResult::Ok : failed("revoke");
+    }
+
+    StoreResult store_crash_report(int64_t account_id, std::string_view address, std::string_view text,
+                                   int64_t now) override {
+        return transaction([&] {
+            Statement& s = *insert_crash_;
+            if (account_id > 0) s.bind(1, account_id);
+            s.bind_text(2, address).bind(3, now).bind_text(4, text);
+            return s.run() && trim_crashes_->run() ? StoreResult::Ok : failed("crash report");
+        });
+    }
+
+    std::optional<double> load_game_clock() override {
+        Statement& s = *load_setting_;
+        s.bind_text(1, "game_clock");
+        std::optional<double> value;
+        if (s.step() == SQLITE_ROW) value = s.real(0);
+        s.reset();
+        return value;
+    }
+
+    StoreResult save_game_clock(double seconds) override {
+        save_setting_->bind_text(1, "game_clock").bind(2, seconds);
+        return save_setting_->run() ? StoreResult::Ok : failed("clock");
+    }
+
+  private:
+    Statement* add(const std::string& sql) {
+        statements_.push_back(std::make_unique<Statement>(db_, sql.c_str()));
+        return statements_.back().get();
+    }
+
+    StoreResult failed(const char* what) {
+        LOG_ERROR("storage: %s failed: %s", what, sqlite3_errmsg(db_));
+        return StoreResult::Failed;
+    }
+
+    template <typename Body>
+    StoreResult transaction(Body body) {
+        if (!begin_->run()) return failed("begin");
+        StoreResult result = body();
+        if (result == StoreResult::Ok || result == StoreResult::NotFound || result == StoreResult::Taken) {
+            if (commit_->run()) return result;
+            result = failed("commit");
+        }
+        rollback_->run();
+        return result;
+    }
+
+    static void read_account(const Statement& s, Account& a) {
+        a.id = s.integer(0);
+        a.nick = s.text(1);
+        a.password_hash = s.text(2);
+        a.sex = static_cast<int>(s.integer(3));
+        a.year = static_cast<int>(s.integer(4));
+        a.city = s.text(5);
+        a.appearance = s.text(6);
+        a.passport = static_cast<uint32_t>(s.integer(7));
+        a.entries = static_cast<int>(s.integer(8));
+        a.banned = s.integer(9) != 0;
+        a.ban_text = s.text(10);
+    }
+
+    bool count_entry(int64_t account_id, int& entries) {
+        Statement& s = *count_entry_;
+        s.bind(1, account_id);
+        const bool found = s.step() == SQLITE_ROW;
+        if (found) entries = static_cast<int>(s.integer(0));
+        s.reset();
+        return found;
+    }
+
+    bool add_token(int64_t account_id, const TokenGrant& token) {
+        insert_token_->bind_text(1, token.digest)
+            .bind(2, account_id)
+            .bind(3, token.created)
+            .bind(4, token.expires);
+        if (!insert_token_->run()) return false;
+        trim_tokens_->bind(1, account_id).bind(2, token.created);
+        return trim_tokens_->run();
+    }
+
+    sqlite3* db_;
+    std::vector<std::unique_ptr<Statement>> statements_;
+    Statement* find_by_nick_ = nullptr;
+    Statement* nick_exists_ = nullptr;
+    Statement* insert_account_ = nullptr;
+    Statement* count_entry_ = nullptr;
+    Statement* insert_token_ = nullptr;
+    Statement* trim_tokens_ = nullptr;
+    Statement* find_by_token_ = nullptr;
+    Statement* extend_token_ = nullptr;
+    Statement* delete_token_ = nullptr;
+    Statement* insert_crash_ = nullptr;
+    Statement* trim_crashes_ = nullptr;
+    Statement* load_setting_ = nullptr;
+    Statement* save_setting_ = nullptr;
+    Statement* begin_ = nullptr;
+    Statement* commit_ = nullptr;
+    Statement* rollback_ = nullptr;
+};
+
+bool exec(sqlite3* db, const char* sql, std::string& error) {
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
+    error = message ? message : sqlite3_errmsg(db);
+    sqlite3_free(message);
+    return false;
+}
+
+} // namespace
+
+std::unique_ptr<Storage> open_sqlite_storage(const std::string& path, std::string& error) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+        error = db ? sqlite3_errmsg(db) : "out of memory";
+        sqlite3_close(db);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(db, 5000);
+    // WAL with full synchronisation: a commit is on disk before the call returns.
+    if (!exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON;", error) ||
+        !exec(db, kSchema, error)) {
+        sqlite3_close(db);
+        return nullptr;
+    }
+    auto storage = std::make_unique<SqliteStorage>(db);
+    if (!storage->prepare()) {
+        error = "cannot prepare statements";
+        return nullptr;
+    }
+    return storage;
+}

@@ -1,0 +1,120 @@
+#include "server/crypto.h"
+#include "server/storage.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+class SqliteStorage : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(crypto_start());
+        path = (std::filesystem::path(::testing::TempDir()) /
+                (std::string("storage_") + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                 ".db"))
+                   .string();
+        remove_files();
+        reopen();
+    }
+    void TearDown() override {
+        storage.reset();
+        remove_files();
+    }
+    void remove_files() {
+        for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path + suffix);
+    }
+    void reopen() {
+        storage.reset();
+        std::string error;
+        storage = open_sqlite_storage(path, error);
+        ASSERT_TRUE(storage) << error;
+    }
+    Account make(const std::string& nick) {
+        Account a;
+        a.nick = nick;
+        a.password_hash = "$argon2id$stub";
+        a.sex = 2;
+        a.year = 1988;
+        a.city = "Тверь";
+        a.appearance = "2.0.0.0.0.0";
+        return a;
+    }
+    static TokenGrant grant(const std::string& digest, int64_t created, int64_t expires) {
+        return TokenGrant{digest, created, expires};
+    }
+
+    std::string path;
+    std::unique_ptr<Storage> storage;
+};
+
+TEST_F(SqliteStorage, AccountsSurviveReopeningAndNicksAreUniqueByKey) {
+    Account a = make("Ёжик");
+    ASSERT_EQ(storage->create_account(a, "ежик", grant("d1", 100, 1000)), StoreResult::Ok);
+    EXPECT_GT(a.id, 0);
+    EXPECT_GE(a.passport, 1000000u);
+    EXPECT_LT(a.passport, 10000000u);
+    EXPECT_EQ(a.entries, 1);
+    Account b = make("ЕЖИК");
+    EXPECT_EQ(storage->create_account(b, "ежик", grant("d2", 100, 1000)), StoreResult::Taken);
+
+    reopen();
+    Account found;
+    ASSERT_EQ(storage->find_account("ежик", found), StoreResult::Ok);
+    EXPECT_EQ(found.nick, "Ёжик");
+    EXPECT_EQ(found.city, "Тверь");
+    EXPECT_EQ(found.passport, a.passport);
+    EXPECT_EQ(storage->find_account("nobody", found), StoreResult::NotFound);
+}
+
+TEST_F(SqliteStorage, TokensEnterUntilTheyExpireOrAreRevoked) {
+    Account a = make("Masha");
+    ASSERT_EQ(storage->create_account(a, "masha", grant("first", 100, 200)), StoreResult::Ok);
+    Account entered;
+    ASSERT_EQ(storage->enter_with_token("first", 150, 1150, entered), StoreResult::Ok);
+    EXPECT_EQ(entered.entries, 2);
+    // Using the token moved its expiry on.
+    EXPECT_EQ(storage->enter_with_token("first", 1000, 2000, entered), StoreResult::Ok);
+    EXPECT_EQ(storage->enter_with_token("first", 2000, 3000, entered), StoreResult::NotFound);
+
+    int entries = 0;
+    ASSERT_EQ(storage->enter_with_password(a.id, grant("second", 2100, 5000), entries), StoreResult::Ok);
+    EXPECT_EQ(entries, 4);
+    ASSERT_EQ(storage->revoke_token("second"), StoreResult::Ok);
+    EXPECT_EQ(storage->enter_with_token("second", 2200, 6000, entered), StoreResult::NotFound);
+    EXPECT_EQ(storage->enter_with_token("unknown", 2200, 6000, entered), StoreResult::NotFound);
+}
+
+TEST_F(SqliteStorage, AnAccountKeepsItsNewestEightTokens) {
+    Account a = make("Petya");
+    ASSERT_EQ(storage->create_account(a, "petya", grant("t0", 0, 100000)), StoreResult::Ok);
+    int entries = 0;
+    for (int i = 1; i <= 8; ++i)
+        ASSERT_EQ(storage->enter_with_password(
+                      a.id, grant(std::string("t").append(std::to_string(i)), i, 100000), entries),
+                  StoreResult::Ok);
+    Account entered;
+    EXPECT_EQ(storage->enter_with_token("t0", 10, 100000, entered), StoreResult::NotFound);
+    EXPECT_EQ(storage->enter_with_token("t1", 10, 100000, entered), StoreResult::Ok);
+}
+
+TEST_F(SqliteStorage, ClockAndCrashReportsAreKept) {
+    EXPECT_FALSE(storage->load_game_clock());
+    ASSERT_EQ(storage->save_game_clock(6976800.5), StoreResult::Ok);
+    ASSERT_EQ(storage->save_game_clock(7000000.25), StoreResult::Ok);
+    EXPECT_EQ(storage->store_crash_report(0, "127.0.0.1", "boom|at 0x1234", 5), StoreResult::Ok);
+    reopen();
+    ASSERT_TRUE(storage->load_game_clock());
+    EXPECT_DOUBLE_EQ(*storage->load_game_clock(), 7000000.25);
+}
+
+TEST_F(SqliteStorage, TextIsBoundNotSpliced) {
+    Account a = make("x'); DROP TABLE accounts; --");
+    ASSERT_EQ(storage->create_account(a, "x'); drop table accounts; --", grant("q", 1, 9)), StoreResult::Ok);
+    Account found;
+    EXPECT_EQ(storage->find_account("x'); drop table accounts; --", found), StoreResult::Ok);
+    EXPECT_EQ(found.nick, a.nick);
+}
+
+} // namespace

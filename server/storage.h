@@ -1,0 +1,58 @@
+// What the server keeps across restarts, behind a narrow interface. Every call that changes
+// something has committed it when it returns true: the caller may then acknowledge it.
+// Texts are CP1251, as everywhere inside the server.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct Account {
+    int64_t id = 0;
+    std::string nick;
+    std::string password_hash; // encoded Argon2id
+    int sex = 1;
+    int year = 0;
+    std::string city;
+    std::string appearance;
+    uint32_t passport = 0;
+    int entries = 0;
+    bool banned = false;
+    std::string ban_text;
+};
+
+// A session token as stored: only its digest.
+struct TokenGrant {
+    std::string digest;
+    int64_t created = 0;
+    int64_t expires = 0;
+};
+
+enum class StoreResult { Ok, Taken, NotFound, Failed };
+
+class Storage {
+  public:
+    virtual ~Storage() = default;
+
+    virtual StoreResult find_account(std::string_view nick_key, Account& account) = 0;
+    // Creates the account with its first entry and first token; fills in id and passport number.
+    virtual StoreResult create_account(Account& account, std::string_view nick_key,
+                                       const TokenGrant& token) = 0;
+    // Counts an entry by password and stores the new token; `entries` is the count after it.
+    virtual StoreResult enter_with_password(int64_t account_id, const TokenGrant& token, int& entries) = 0;
+    // Finds the account of an unexpired token. Unless the account is banned, counts an entry and
+    // moves the token's expiry to `expires`.
+    virtual StoreResult enter_with_token(std::string_view digest, int64_t now, int64_t expires,
+                                         Account& account) = 0;
+    virtual StoreResult revoke_token(std::string_view digest) = 0;
+    // Keeps the newest reports only.
+    virtual StoreResult store_crash_report(int64_t account_id, std::string_view address,
+                                           std::string_view text, int64_t now) = 0;
+    virtual std::optional<double> load_game_clock() = 0;
+    virtual StoreResult save_game_clock(double seconds) = 0;
+};
+
+// SQLite in WAL mode. Null (with `error` set) when the database cannot be opened or set up.
+std::unique_ptr<Storage> open_sqlite_storage(const std::string& path, std::string& error);

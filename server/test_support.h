@@ -1,0 +1,119 @@
+// Drives a GameServer without a network: a transport that records what each client was sent, a
+// worker pool that runs its jobs when asked, a database in memory and a clock the test moves.
+#pragma once
+
+#include "server/log.h"
+#include "server/server.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+using Fields = std::vector<std::string>;
+
+class RecordingTransport final : public Transport {
+  public:
+    void send(ClientId client, std::string_view bytes) override {
+        dgc::LineReader reader(1 << 17);
+        auto space = reader.space();
+        std::copy(bytes.begin(), bytes.end(), space.begin());
+        reader.received(bytes.size());
+        std::string_view raw;
+        while (reader.next(raw)) {
+            const dgc::Line& line = decoder_.decode(raw);
+            received[client].emplace_back(line.fields.begin(), line.fields.begin() + line.count);
+        }
+    }
+    void close(ClientId client) override { closed.insert(client); }
+
+    std::map<ClientId, std::vector<Fields>> received;
+    std::set<ClientId> closed;
+
+  private:
+    dgc::Decoder decoder_;
+};
+
+class QueuedRunner final : public AsyncRunner {
+  public:
+    bool run(std::function<void()> work, std::function<void()> done) override {
+        jobs.push_back({std::move(work), std::move(done)});
+        return true;
+    }
+    std::vector<std::pair<std::function<void()>, std::function<void()>>> jobs;
+};
+
+class ServerHarness {
+  public:
+    explicit ServerHarness(ServerSettings settings = test_settings()) {
+        log_set_level(LogLevel::Warn);
+        reserved.add("Админ*");
+        std::string error;
+        storage = open_sqlite_storage(":memory:", error);
+        EXPECT_TRUE(storage) << error;
+        server = std::make_unique<GameServer>(transport, *storage, runner, reserved, settings, now);
+    }
+
+    static ServerSettings test_settings() {
+        ServerSettings s;
+        s.accounts.cost = PasswordHashCost{1, 1u << 20}; // cheap hashes: tests need speed, not strength
+        return s;
+    }
+
+    ClientId connect(const std::string& address = "10.0.0.1") {
+        const ClientId id = next_id++;
+        server->on_connect(id, address, now);
+        return id;
+    }
+    void line(ClientId id, std::initializer_list<std::string_view> fields) {
+        const std::string wire = dgc::encode_line(fields);
+        server->on_line(id, std::string_view(wire).substr(0, wire.size() - 1), now);
+        finish_jobs();
+    }
+    void finish_jobs() {
+        while (!runner.jobs.empty()) {
+            auto job = std::move(runner.jobs.front());
+            runner.jobs.erase(runner.jobs.begin());
+            job.first();
+            server->on_completion(job.second, now);
+        }
+    }
+    ClientId guest(const std::string& address = "10.0.0.1") {
+        const ClientId id = connect(address);
+        line(id, {"HELLO", "DGC/1", "118", "win32"});
+        line(id, {"GUEST", ""});
+        return id;
+    }
+    // Moves time on, ticking every 100 ms as the network does.
+    void advance(double seconds) {
+        const auto steps = static_cast<int>(std::lround(seconds * 10));
+        for (int i = 0; i < steps; ++i) {
+            now += std::chrono::milliseconds(100);
+            server->on_tick(++tick, now);
+        }
+    }
+    // Everything the client was sent since the last call.
+    std::vector<Fields> take(ClientId id) {
+        auto lines = std::move(transport.received[id]);
+        transport.received[id].clear();
+        return lines;
+    }
+    static std::vector<Fields> named(const std::vector<Fields>& lines, const std::string& name) {
+        std::vector<Fields> out;
+        for (const auto& l : lines)
+            if (!l.empty() && l[0] == name) out.push_back(l);
+        return out;
+    }
+
+    RecordingTransport transport;
+    QueuedRunner runner;
+    ReservedNicks reserved;
+    std::unique_ptr<Storage> storage;
+    TimePoint now = TimePoint{} + std::chrono::hours(1);
+    std::unique_ptr<GameServer> server;
+    ClientId next_id = 1;
+    uint64_t tick = 0;
+};
