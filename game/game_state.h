@@ -12,6 +12,7 @@
 #include "game/render/gl_state.h"
 #include "game/render/text.h"
 #include "game/render/textures.h"
+#include "game/world/airport.h"
 #include "game/world/scene.h"
 
 // Literals are CP1251 inside the game; the build compiles them so.
@@ -31,4 +32,5 @@ struct GameState {
     TourState tour;
     ClockState clock;
     Weather weather;
+    AirportState airport;
 };

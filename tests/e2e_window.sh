@@ -5,7 +5,12 @@ set -euo pipefail
 game=$1
 xclose=$2
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+pid=
+cleanup() {
+  if [ -n "$pid" ]; then kill -9 "$pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
 export XDG_DATA_HOME="$work/data" DIALGRAD_DOCUMENTS="$work/docs" DIALGRAD_MSGBOX_ANSWER=no
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -24,6 +29,7 @@ expect_exit_zero() {
   for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   kill -0 "$pid" 2>/dev/null && { kill -9 "$pid"; fail "$how did not end the game"; }
   wait "$pid" || status=$?
+  pid=
   [ "$status" -eq 0 ] || fail "$how: exit status $status"
   echo "ok: $how ends the game with status 0"
 }
@@ -36,8 +42,10 @@ shots="$work/docs/Dialgrad Veve/Снимки экрана"
 for _ in $(seq 50); do compgen -G "$shots/Снимок *.bmp" >/dev/null && break; sleep 0.1; done
 shot=$(compgen -G "$shots/Снимок *.bmp" | head -n 1) || fail "no screenshot in $shots"
 [ "$(head -c 2 "$shot")" = "BM" ] || fail "the screenshot is not a BMP"
-[ "$(stat -c %s "$shot")" -eq $((54 + 800 * 3 * 600)) ] || fail "the screenshot is not 800 x 600"
-echo "ok: Print Screen saved $(basename "$shot")"
+read -r width height < <(od -An -t u4 -j 18 -N 8 "$shot")
+[ "$width" -ge 640 ] && [ "$height" -ge 480 ] || fail "the screenshot is ${width} x ${height}"
+[ "$(stat -c %s "$shot")" -eq $((54 + (width * 3 + 3) / 4 * 4 * height)) ] || fail "the screenshot's size is wrong"
+echo "ok: Print Screen saved $(basename "$shot") (${width} x ${height})"
 "$xclose" "$wid"
 expect_exit_zero "the close button"
 

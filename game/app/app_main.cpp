@@ -173,11 +173,16 @@ int app_main(const std::string& command_line) {
     link_start(game);
     if (app.command_line.has("/cdtest")) write_site_disc_files(game);
     const bool audit = app.command_line.has("/audit");
+    game.audit.on = audit;
+    game.audit.tag = 1;
 
     app.startup_stage = StageFirstScene;
     build_location(game, LocationAirport, false);
     app.startup_stage = StageHome;
-    if (audit) build_location(game, LocationFlat, false);
+    if (audit) {
+        game.audit.tag = 2;
+        build_location(game, LocationFlat, false);
+    }
     flat_prepare_pictures(game);
     if (audit) {
         run_audit(game);

@@ -4,6 +4,7 @@
 #include "game/app/settings.h"
 #include "game/game_state.h"
 #include "game/pc/fs/pcfs.h"
+#include "game/world/airport.h"
 
 #include <GL/gl.h>
 #include <cstdio>

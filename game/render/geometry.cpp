@@ -82,8 +82,15 @@ void coplanar_nudge(GeometryState& g, Vec3* p, Vec3 n, int texture, uint32_t col
     if (g.coplanar.size() < kMaxCoplanar) g.coplanar.push_back({n, d, box, texture, colour});
 }
 
+// Closes the open GL quad batch (GL state cannot be read inside one) without touching the registry.
+void close_gl_batch(GeometryState& g) {
+    if (g.batch_open) glEnd();
+    g.batch_open = false;
+    g.bound_texture = -1;
+}
+
 void audit_quad(GameState& game, const Vec3* p, int texture, uint32_t colour) {
-    end_batch(game);
+    close_gl_batch(game.geometry);
     float mv[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, mv);
     char line[160];
@@ -108,7 +115,8 @@ void use_texture(GameState& game, int texture) {
         return;
     }
     if (g.batch_open && texture == g.bound_texture) return;
-    end_batch(game);
+    // A new texture closes the GL batch only: the coplanar registry lives until end_batch.
+    close_gl_batch(g);
     glBindTexture(GL_TEXTURE_2D, texture_gl_name(game, texture));
     bind_texture_fix();
     g.bound_texture = texture;
@@ -321,9 +329,7 @@ void emit_floor_grid(GameState& game, float x0, float z0, float x1, float z1, fl
 
 void end_batch(GameState& game) {
     GeometryState& g = geo(game);
-    if (g.batch_open) glEnd();
-    g.batch_open = false;
-    g.bound_texture = -1;
+    close_gl_batch(g);
     g.coplanar.clear();
 }
 

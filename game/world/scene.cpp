@@ -1,6 +1,96 @@
 #include "game/world/scene.h"
 
+#include "game/app/diagnostics.h"
+#include "game/app/help.h"
+#include "game/app/keys.h"
+#include "game/app/menus.h"
+#include "game/app/settings.h"
+#include "game/audio/sound.h"
 #include "game/game_state.h"
+#include "game/net/link.h"
+#include "game/net/passport.h"
+#include "game/net/players.h"
+#include "game/render/gl_state.h"
+#include "game/render/text.h"
+#include "game/world/airport.h"
+#include "game/world/camera.h"
+#include "game/world/flat.h"
+
+#include <GL/gl.h>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr float kConnectingSeconds = 7;
+constexpr const char* kLocationTitles[] = {"",     "Аэропорт Dialgrad", "Квартира",   "Подъезд",
+                                           "Двор", "Улица Строителей",  "Школа № 12", "Школьный двор"};
+
+void enter_scene(GameState& game, SceneId scene) {
+    game.world.scene = scene;
+    game.world.scene_time = 0;
+}
+
+// F3 toggles the fps counter: pressed this frame, or held while the window is in front (once per hold).
+void toggle_fps(GameState& game) {
+    const bool held = game.input.key_down[vk::F3] != 0 && plat::window_is_foreground();
+    const bool pressed = key_pressed(game.input, vk::F3) || (held && !game.world.f3_latch);
+    game.world.f3_latch = held;
+    if (!pressed) return;
+    game.app.show_fps = !game.app.show_fps;
+    save_settings(game.app);
+}
+
+// Menus take the frame: Esc closes the open one and nothing else runs.
+bool menus_take_frame(GameState& game) {
+    if (settings_screen_open(game)) {
+        if (key_pressed(game.input, vk::Escape)) settings_escape(game);
+        return true;
+    }
+    if (pause_menu_open(game)) {
+        if (key_pressed(game.input, vk::Escape)) game.menus.pause_open = false;
+        return true;
+    }
+    return false;
+}
+
+bool zoom_possible(const GameState& game) {
+    const SceneId scene = game.world.scene;
+    if (scene != SceneAirport && scene != SceneTown && scene != SceneHome) return false;
+    if (chat_input_open(game) || help_open(game)) return false;
+    if (scene == SceneHome && flat_activity_uses_mouse(game)) return false;
+    if (scene == SceneTown && place_wants_cursor(game)) return false;
+    return true;
+}
+
+void update_airport_scene(GameState& game, float dt) {
+    if (key_pressed(game.input, vk::Escape)) {
+        open_pause_menu(game);
+        return;
+    }
+    airport_update(game, dt);
+}
+
+void update_connecting(GameState& game) {
+    if (game.world.scene_time < kConnectingSeconds) return;
+    stop_all_sounds();
+    enter_home(game);
+}
+
+void draw_loading_screen(GameState& game, int location) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    begin_2d(game);
+    const int half = game.app.height / 2;
+    draw_text_centered(game, game.fonts.large, half - 30, game.fonts.large.line_height, game.app.width,
+                       kLocationTitles[location], 0xFFFFFF);
+    const int bar_x = (game.app.width - 300) / 2;
+    progress_bar(bar_x, half + 10, 300, 18, 0.6f);
+    draw_text(game.fonts.small, bar_x, half + 34, "Загрузка...", 0xA0A0A0);
+    plat::gl_swap();
+}
+
+} // namespace
 
 int location_needed(const GameState& game) {
     switch (game.world.scene) {
@@ -29,28 +119,103 @@ int location_needed(const GameState& game) {
 }
 
 void game_update(GameState& game, float dt) {
-    game.world.running_time += dt;
-    game.world.scene_time += dt;
+    WorldState& world = game.world;
+    world.running_time += dt;
+    world.scene_time += dt;
+    toggle_fps(game);
+    if (menus_take_frame(game)) return;
+
+    const bool zoom = zoom_possible(game);
+    const SceneId scene = world.scene;
+    const bool keeps_target = scene == SceneAirport || scene == SceneHome || scene == SceneTown;
+    update_zoom(world.zoom, world.zoom_target, game.input, dt, zoom, keeps_target);
+
+    if (world.left_airport == 0 && scene != SceneConnecting) airport_tick(game, dt);
+    switch (scene) {
+        case SceneAirport:
+            update_airport_scene(game, dt);
+            break;
+        case ScenePassportWindow:
+            airport_update(game, dt);
+            break;
+        case SceneArrivalForm:
+        case ScenePassportLogin:
+        case ScenePassportStamp:
+            passport_update(game, dt);
+            break;
+        case SceneConnecting:
+            update_connecting(game);
+            break;
+        case SceneHome:
+        case SceneTown:
+            if (key_pressed(game.input, vk::Escape)) open_pause_menu(game);
+            break;
+        default:
+            break;
+    }
 }
 
-void build_location(GameState& game, int location, bool) {
-    game.world.location = location;
+void build_location(GameState& game, int location, bool loading_screen) {
+    WorldState& world = game.world;
+    if (location == LocationNone || location == world.location) return;
+    const uint32_t started = plat::ticks_ms();
+    if (loading_screen) draw_loading_screen(game, location);
+    write_graphics_report(game);
+    // The airport stays built for the whole run; the other places are not built yet.
+    if (location == LocationAirport) hall_build(game);
+    world.location = location;
+    if (game.app.demo.mode != 0) {
+        char line[64];
+        std::snprintf(line, sizeof line, "scene %d built in %d ms\r\n", location,
+                      static_cast<int>(plat::ticks_ms() - started));
+        diag_log_append(game.app, line);
+    }
 }
+
 void refresh_outdoor_look(GameState&) {}
+
 void enter_title(GameState& game) {
-    game.world.scene = SceneTitle;
-    game.world.scene_time = 0;
+    enter_scene(game, SceneTitle);
     game.world.left_airport = 0;
+    stop_all_sounds();
+    set_loop_volume(0, 0.4f);
 }
+
 void enter_airport(GameState& game) {
-    game.world.scene = SceneAirport;
-    game.world.scene_time = 0;
+    WorldState& world = game.world;
+    enter_scene(game, SceneAirport);
+    game.airport.player = {0, 18.4f, 0, -0.05f};
+    world.world_area = 0;
+    world.left_airport = 0;
+    if (link_state(game) == LinkConnected && world.presence_room != 1)
+        send_message(game, {"JOIN", "airport"});
+    world.presence_room = 1;
+    stop_all_sounds();
+    set_loop_volume(0, 0.6f);
+    game.airport.announcement_countdown = 3;
+    game.airport.player_moved = false;
 }
-void place_player(GameState&, float, float, float, float) {}
+
+void place_player(GameState& game, float x, float z, float yaw, float pitch) {
+    if (game.world.scene <= ScenePassportStamp) game.airport.player = {x, z, yaw, pitch};
+}
+
 void start_connecting(GameState& game) {
-    game.world.scene = SceneConnecting;
-    game.world.scene_time = 0;
+    enter_scene(game, SceneConnecting);
+    stop_all_sounds();
+    play_sound(46, 0.6f);
 }
+
+void enter_home(GameState& game) {
+    WorldState& world = game.world;
+    stop_all_sounds();
+    enter_scene(game, SceneHome);
+    world.world_area = 1;
+    if (link_state(game) == LinkConnected) send_message(game, {"JOIN", "home"});
+    world.presence_room = 2;
+    world.left_airport = 1;
+}
+
 bool place_wants_cursor(const GameState&) {
     return false;
 }
