@@ -164,5 +164,7 @@ void tour_type(const std::string& text) {
 }
 
 void run_audit(GameState& game) {
+    game.audit.tag = 2;
+    hall_check_paths(game);
     write_audit(game);
 }
