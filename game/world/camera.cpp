@@ -64,19 +64,22 @@ void show_prompt(GameState& game, const std::string& text) {
     game.world.prompt = text;
 }
 
-void draw_prompt(GameState& game) {
-    std::string& text = game.world.prompt;
-    if (text.empty()) return;
-    const Font& font = game.fonts.bold;
-    const int client_w = game.app.width, client_h = game.app.height;
+PromptLayout prompt_layout(const Font& font, const std::string& text, int client_w, int client_h) {
     int width = text_width(font, text) + 24, lines = 1;
     if (width >= client_w - 19) {
         lines = wrapped_line_count(font, client_w - 44, text);
         width = client_w - 20;
     }
-    const int x = (client_w - width) / 2;
-    const int h = 16 * lines + 8;
-    const int y = place_panel(game.render, x, client_h - 16 * lines - 74, width, h, 0);
+    return {(client_w - width) / 2, client_h - 16 * lines - 74, width, 16 * lines + 8, lines};
+}
+
+void draw_prompt(GameState& game) {
+    std::string& text = game.world.prompt;
+    if (text.empty()) return;
+    const Font& font = game.fonts.bold;
+    const PromptLayout layout = prompt_layout(font, text, game.app.width, game.app.height);
+    const int x = layout.x, width = layout.width, h = layout.height, lines = layout.lines;
+    const int y = place_panel(game.render, x, layout.y, width, h, 0);
     fill_rect(x, y, width, h, 0xB0101828);
     frame_rect(x, y, width, h, 0xC8A050);
     const int text_y = text_center_y(font, y, h) + (lines > 1 ? -(lines - 1) * 8 : 0);

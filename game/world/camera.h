@@ -21,4 +21,10 @@ void update_zoom(float& zoom, float& target, const InputState& input, float dt, 
 
 // The interaction prompt for this frame ("[E] " and the action), drawn with the overlays.
 void show_prompt(GameState& game, const std::string& text);
+// Where the prompt's panel goes before it is stacked with the other panels: one line when it fits,
+// otherwise wrapped to the client width less 44 px.
+struct PromptLayout {
+    int x, y, width, height, lines;
+};
+PromptLayout prompt_layout(const struct Font& font, const std::string& text, int client_w, int client_h);
 void draw_prompt(GameState& game);

@@ -2,6 +2,7 @@
 
 #include "game/app/input.h"
 #include "game/app/keys.h"
+#include "game/render/text.h"
 #include "game/world/camera.h"
 
 #include <cmath>
@@ -114,6 +115,26 @@ TEST(Zoom, WheelKeysAndTheRightButton) {
     update_zoom(zoom, target, input, 0.05f, false, false);
     EXPECT_FLOAT_EQ(target, 1);
     EXPECT_NEAR(zoom_fov_degrees(1), 60, 1e-3);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Prompt, OneLineWhenItFitsElseWrapped) {
+    Font font;
+    for (int c = 32; c < 256; ++c) font.advance[static_cast<size_t>(c)] = 10;
+    PromptLayout p = prompt_layout(font, "[E] Подойти к окошку", 800, 600);
+    EXPECT_EQ(p.lines, 1);
+    EXPECT_EQ(p.width, 20 * 10 + 24);
+    EXPECT_EQ(p.x, (800 - p.width) / 2);
+    EXPECT_EQ(p.y, 600 - 16 - 74);
+    EXPECT_EQ(p.height, 24);
+    // 78 characters of 10 px do not fit in 800 - 19: wrapped to 756 px, two lines.
+    p = prompt_layout(font, std::string(38, 'a') + " " + std::string(39, 'b'), 800, 600);
+    EXPECT_EQ(p.lines, 2);
+    EXPECT_EQ(p.width, 780);
+    EXPECT_EQ(p.y, 600 - 32 - 74);
 }
 
 } // namespace
