@@ -70,6 +70,8 @@ class LineReader {
     // Where to receive the next bytes; empty when one unfinished line fills the whole buffer.
     std::span<char> space();
     void received(size_t bytes);
+    // Forgets everything received (a new connection starts empty).
+    void clear() { start_ = scanned_ = end_ = 0; }
     // The next complete line without its LF and without one CR directly before it. The view stays
     // valid until the next call of any member. False when no complete line is left.
     bool next(std::string_view& line);

@@ -7,6 +7,7 @@
 #include "game/app/menus.h"
 #include "game/audio/sound.h"
 #include "game/life/clock.h"
+#include "game/net/link.h"
 #include "game/net/weather.h"
 #include "game/render/geometry.h"
 #include "game/render/gl_state.h"
@@ -33,4 +34,5 @@ struct GameState {
     ClockState clock;
     Weather weather;
     AirportState airport;
+    ServerLink link;
 };

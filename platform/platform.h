@@ -3,7 +3,7 @@
 // the game's own rules. Backends: sdl/ + posix/ for the real program, null/ + posix/ for tests.
 //
 // Index: [Time] [Files] [INI files] [Processes] [Crash handler] [Window and GL] [Display modes]
-//        [Input events] [Cursor] [Message boxes] [Clipboard] [Text] [Audio]
+//        [Input events] [Cursor] [Message boxes] [Clipboard] [Text] [Audio] [Sockets]
 #pragma once
 
 #include <cstddef>
@@ -346,5 +346,29 @@ bool audio_block_done(int index);
 void audio_write(int index, const int16_t* samples);
 // Stops playing, drops whatever is queued and closes the output.
 void audio_close();
+
+// ---------------------------------------------------------------------------------------------
+// [Sockets]
+// TCP client sockets over IPv4 in the manner of Winsock: a blocking connect (bounded here), then
+// non-blocking transfers. Sending never raises a signal when the peer has gone.
+
+using Socket = intptr_t;
+constexpr Socket kNoSocket = -1;
+// Transfer results besides a byte count: the call would have to wait, or the socket failed.
+constexpr int64_t kSocketWouldBlock = -2;
+constexpr int64_t kSocketError = -1;
+
+// A dotted IPv4 address first, else the first IPv4 address a host-name lookup gives (blocking).
+// The address is in network byte order.
+bool net_resolve(const std::string& host, uint32_t& address);
+// Connects a TCP stream socket with TCP_NODELAY set; kNoSocket when refused or not done in time.
+Socket tcp_connect(uint32_t address, uint16_t port, int timeout_ms);
+bool socket_set_nonblocking(Socket socket);
+// A blocking socket's receive calls give up after this long (they then report kSocketWouldBlock).
+bool socket_set_receive_timeout(Socket socket, int timeout_ms);
+// Bytes sent or received (0 from socket_recv: the peer closed), kSocketWouldBlock or kSocketError.
+int64_t socket_send(Socket socket, const void* data, size_t size);
+int64_t socket_recv(Socket socket, void* buffer, size_t size);
+void socket_close(Socket socket);
 
 } // namespace plat

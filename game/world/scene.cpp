@@ -122,6 +122,7 @@ void game_update(GameState& game, float dt) {
     WorldState& world = game.world;
     world.running_time += dt;
     world.scene_time += dt;
+    link_service(game, dt);
     toggle_fps(game);
     if (menus_take_frame(game)) return;
 

@@ -34,7 +34,8 @@ std::string fit_title(const Font& font, const std::string& title, int width) {
     return cut + "...";
 }
 
-void pc_window_frame(const GameState& game, int x, int y, int w, int h, const std::string& title, bool active) {
+void pc_window_frame(const GameState& game, int x, int y, int w, int h, const std::string& title,
+                     bool active) {
     fill_rect(x + 4, y + 4, w, h, 0x60000000);
     pc_bevel(x, y, w, h, BevelRaised);
     const int bar = w - 6;

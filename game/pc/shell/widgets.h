@@ -13,6 +13,7 @@ void pc_bevel(int x, int y, int w, int h, BevelStyle style);
 
 // A window's outer frame: shadow, raised box, gradient title bar with the title, and the close box
 // at (x + w - 21, y + 5, 16 x 14), drawn pressed while the left button is held over it.
-void pc_window_frame(const GameState& game, int x, int y, int w, int h, const std::string& title, bool active);
+void pc_window_frame(const GameState& game, int x, int y, int w, int h, const std::string& title,
+                     bool active);
 // The title as it fits in `width` pixels: cut one character at a time, with "..." appended.
 std::string fit_title(const Font& font, const std::string& title, int width);
