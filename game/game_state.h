@@ -8,6 +8,8 @@
 #include "game/audio/sound.h"
 #include "game/life/clock.h"
 #include "game/net/link.h"
+#include "game/net/passport.h"
+#include "game/net/players.h"
 #include "game/net/weather.h"
 #include "game/render/geometry.h"
 #include "game/render/gl_state.h"
@@ -35,4 +37,6 @@ struct GameState {
     Weather weather;
     AirportState airport;
     ServerLink link;
+    PassportState passport;
+    PlayersState players;
 };

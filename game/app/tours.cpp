@@ -3,6 +3,7 @@
 #include "game/app/diagnostics.h"
 #include "game/app/keys.h"
 #include "game/game_state.h"
+#include "game/net/passport.h"
 #include "game/world/scene.h"
 
 #include <cmath>
@@ -18,6 +19,18 @@ void post_key(int code) {
         e.vk = code;
         plat::post_event(e);
     }
+}
+
+// The arrival card the tour submits: a fresh nick, the demo password and a fixed look.
+ArrivalCard tour_card(const GameState& game) {
+    ArrivalCard card;
+    card.nick = "Тест" + std::to_string(plat::ticks_ms() % 100000);
+    card.password = card.password_again = demo_password(game);
+    card.sex = 1;
+    card.year = "1989";
+    card.city = "Ереван";
+    card.look = {.sex = 1, .face = 2, .hairstyle = 1, .hair_colour = 3, .clothes = 4, .trousers = 0};
+    return card;
 }
 
 void finish_tour(GameState& game) {
@@ -79,7 +92,28 @@ int perform(GameState& game, int step) {
         case 9:
             tour_shot(game, "shot09_ads.bmp");
             place_player(game, 0, 5, 0, 0.3f);
-            // Passport control is not built yet: the tour ends here.
+            return 14;
+        case 14:
+            tour_shot(game, "shot09b_banner.bmp");
+            place_player(game, 0, -3, 0, 0);
+            open_window_talk(game);
+            return 10;
+        case 10:
+            tour_shot(game, "shot10_dialog.bmp");
+            fill_arrival_card(game, tour_card(game));
+            post_key(vk::Return);
+            return 11;
+        case 11:
+            tour_shot(game, "shot11_form.bmp");
+            return 12;
+        case 12:
+            tour_shot(game, "shot12_stamp.bmp");
+            start_connecting(game);
+            game.world.scene_time = 3.4f;
+            return 13;
+        case 13:
+            tour_shot(game, "shot13_loading.bmp");
+            diag_log_append(game.app, "registered as " + game.passport.citizen.nick + "\r\n");
             finish_tour(game);
             return -1;
         default:

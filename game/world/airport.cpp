@@ -4,6 +4,7 @@
 #include "game/audio/sound.h"
 #include "game/game_state.h"
 #include "game/life/clock.h"
+#include "game/net/passport.h"
 #include "game/net/players.h"
 #include "game/render/random.h"
 #include "game/render/text.h"
@@ -121,10 +122,9 @@ void airport_update(GameState& game, float dt) {
     AirportState& a = game.airport;
     InputState& input = game.input;
     if (game.world.scene == ScenePassportWindow) {
-        if (key_pressed(input, vk::Escape)) {
-            game.world.scene = SceneAirport;
-            game.world.scene_time = kCaptionTime; // stepping back is no arrival: no caption again
-        }
+        passport_update(game, dt);
+        // stepping back is no arrival: no caption again
+        if (game.world.scene == SceneAirport) game.world.scene_time = kCaptionTime;
         return;
     }
     if (game.world.scene != SceneAirport) return;
@@ -137,8 +137,7 @@ void airport_update(GameState& game, float dt) {
     if (key_pressed(input, vk::F8)) f8_rescue(a.player, hall_allowed(a), a.message);
     if (at_booth(a.player) && (key_pressed(input, 'E') || input.left_clicked)) {
         input.left_clicked = false;
-        game.world.scene = ScenePassportWindow;
-        game.world.scene_time = 0;
+        open_window_talk(game);
         play_sound(kWindowSound, 0.5f);
     }
 }
@@ -291,6 +290,7 @@ void hall_draw(GameState& game, bool officer_attends) {
     set_people_lights(game);
     draw_officer(game, time, officer_attends);
     draw_passengers(game, time);
+    draw_other_players(game);
     glEnable(GL_ALPHA_TEST);
     call_list(game, a.lists + ListCutouts);
     draw_board(game);

@@ -64,20 +64,30 @@ void show_prompt(GameState& game, const std::string& text) {
     game.world.prompt = text;
 }
 
-PromptLayout prompt_layout(const Font& font, const std::string& text, int client_w, int client_h) {
+PromptLayout prompt_layout(const Font& font, const std::string& text, int client_w, int client_h,
+                           int chat_right, int chat_height) {
     int width = text_width(font, text) + 24, lines = 1;
     if (width >= client_w - 19) {
         lines = wrapped_line_count(font, client_w - 44, text);
         width = client_w - 20;
     }
-    return {(client_w - width) / 2, client_h - 16 * lines - 74, width, 16 * lines + 8, lines};
+    PromptLayout layout{(client_w - width) / 2, client_h - 16 * lines - 74, width, 16 * lines + 8, lines};
+    if (chat_height > 66 && chat_right > layout.x) {
+        const int space = client_w - chat_right - 18;
+        if (space < width)
+            layout.y = client_h - chat_height - 16 * lines - 14;
+        else
+            layout.x = chat_right + (space - width) / 2 + 8;
+    }
+    return layout;
 }
 
 void draw_prompt(GameState& game) {
     std::string& text = game.world.prompt;
     if (text.empty()) return;
     const Font& font = game.fonts.bold;
-    const PromptLayout layout = prompt_layout(font, text, game.app.width, game.app.height);
+    const PromptLayout layout = prompt_layout(font, text, game.app.width, game.app.height,
+                                              game.players.chat_box_right, game.players.chat_box_height);
     const int x = layout.x, width = layout.width, h = layout.height, lines = layout.lines;
     const int y = place_panel(game.render, x, layout.y, width, h, 0);
     fill_rect(x, y, width, h, 0xB0101828);

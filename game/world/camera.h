@@ -26,5 +26,8 @@ void show_prompt(GameState& game, const std::string& text);
 struct PromptLayout {
     int x, y, width, height, lines;
 };
-PromptLayout prompt_layout(const struct Font& font, const std::string& text, int client_w, int client_h);
+// A chat box taller than 66 px at the bottom left (right edge and height; 0 when there is none)
+// pushes the prompt beside it, or above it when the space beside is too narrow.
+PromptLayout prompt_layout(const struct Font& font, const std::string& text, int client_w, int client_h,
+                           int chat_right = 0, int chat_height = 0);
 void draw_prompt(GameState& game);

@@ -7,6 +7,7 @@
 #include "game/app/settings.h"
 #include "game/audio/sound.h"
 #include "game/game_state.h"
+#include "game/net/dispatch.h"
 #include "game/net/link.h"
 #include "game/net/passport.h"
 #include "game/net/players.h"
@@ -63,7 +64,23 @@ bool zoom_possible(const GameState& game) {
     return true;
 }
 
+// While the chat input is open it takes the typed characters; otherwise Enter opens it. True when
+// the chat took the frame's keys.
+bool chat_takes_keys(GameState& game) {
+    if (chat_input_open(game)) {
+        chat_take_input(game);
+        return true;
+    }
+    if (!key_pressed(game.input, vk::Return)) return false;
+    chat_open(game);
+    return true;
+}
+
 void update_airport_scene(GameState& game, float dt) {
+    if (chat_takes_keys(game)) {
+        airport_update(game, dt); // only looks around while the input is open
+        return;
+    }
     if (key_pressed(game.input, vk::Escape)) {
         open_pause_menu(game);
         return;
@@ -123,6 +140,7 @@ void game_update(GameState& game, float dt) {
     world.running_time += dt;
     world.scene_time += dt;
     link_service(game, dt);
+    players_service(game, dt);
     toggle_fps(game);
     if (menus_take_frame(game)) return;
 
@@ -149,6 +167,7 @@ void game_update(GameState& game, float dt) {
             break;
         case SceneHome:
         case SceneTown:
+            if (!player_at_computer(game) && chat_takes_keys(game)) break; // the computer has the keyboard
             if (key_pressed(game.input, vk::Escape)) open_pause_menu(game);
             break;
         default:
@@ -188,8 +207,11 @@ void enter_airport(GameState& game) {
     game.airport.player = {0, 18.4f, 0, -0.05f};
     world.world_area = 0;
     world.left_airport = 0;
-    if (link_state(game) == LinkConnected && world.presence_room != 1)
+    if (link_state(game) == LinkConnected && world.presence_room != 1) {
+        clear_players(game);
         send_message(game, {"JOIN", "airport"});
+    }
+    request_position_update(game);
     world.presence_room = 1;
     stop_all_sounds();
     set_loop_volume(0, 0.6f);
@@ -213,6 +235,8 @@ void enter_home(GameState& game) {
     enter_scene(game, SceneHome);
     world.world_area = 1;
     if (link_state(game) == LinkConnected) send_message(game, {"JOIN", "home"});
+    clear_players(game);
+    request_position_update(game);
     world.presence_room = 2;
     world.left_airport = 1;
 }

@@ -135,6 +135,15 @@ TEST(Prompt, OneLineWhenItFitsElseWrapped) {
     EXPECT_EQ(p.lines, 2);
     EXPECT_EQ(p.width, 780);
     EXPECT_EQ(p.y, 600 - 32 - 74);
+    // A tall chat box at the bottom left: beside it when there is room, else above it.
+    p = prompt_layout(font, "[E] Подойти к окошку", 800, 600, 300, 120);
+    EXPECT_EQ(p.x, 300 + (800 - 300 - 18 - 224) / 2 + 8);
+    EXPECT_EQ(p.y, 600 - 16 - 74);
+    p = prompt_layout(font, "[E] Подойти к окошку", 800, 600, 600, 120);
+    EXPECT_EQ(p.x, (800 - 224) / 2);
+    EXPECT_EQ(p.y, 600 - 120 - 16 - 14);
+    p = prompt_layout(font, "[E] Подойти к окошку", 800, 600, 600, 60); // short box: no change
+    EXPECT_EQ(p.y, 600 - 16 - 74);
 }
 
 } // namespace
