@@ -1,22 +1,54 @@
 #!/usr/bin/env bash
-# The scripted runs under X: the airport tour ("/demo") plays to its end and leaves its log, report
-# and pictures; the audit run ("/audit") writes audit.txt with a clean path check.
+# The scripted runs under X against a local server: the airport tour ("/demo") plays to its end,
+# registers a new account and leaves its log, report and pictures, while a scripted second player in
+# the hall sees the game's player arrive and hears its chat line; the audit run ("/audit") writes
+# audit.txt with a clean path check.
 set -euo pipefail
 game=$1
+server=$2
+here=$(dirname "$0")
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+server_pid=
+peer_pid=
+cleanup() {
+  for p in $peer_pid $server_pid; do kill "$p" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
 export XDG_DATA_HOME="$work/data" DIALGRAD_DOCUMENTS="$work/docs" DIALGRAD_MSGBOX_ANSWER=no
 data="$work/data/DialgradRuvi"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+"$server" --listen "127.0.0.1:$port" --http-listen off --db "$work/server.db" --log-level warn &
+server_pid=$!
+for _ in $(seq 50); do python3 -c "import socket; socket.create_connection(('127.0.0.1', $port), 1)" 2>/dev/null && break; sleep 0.1; done
+mkdir -p -m 0700 "$data"
+printf '[net]\r\nhost=127.0.0.1\r\nport=%s\r\n' "$port" > "$data/settings.ini"
+
+python3 "$here/e2e_peer.py" "$port" 45 "$work/peer.txt" &
+peer_pid=$!
 timeout 120 "$game" /demo || fail "the tour ended with status $?"
 for f in demo.log gfx.txt shot01_title.bmp shot02_lobby.bmp shot03_bubbles.bmp shot04_chatbox.bmp shot05_sent.bmp \
-         shot05b_wing.bmp shot06_outside.bmp shot07_snow.bmp shot08_apron.bmp shot09_ads.bmp; do
+         shot05b_wing.bmp shot06_outside.bmp shot07_snow.bmp shot08_apron.bmp shot09_ads.bmp shot09b_banner.bmp \
+         shot10_dialog.bmp shot11_form.bmp shot12_stamp.bmp shot13_loading.bmp; do
   [ -s "$data/$f" ] || fail "the tour left no $f"
 done
-grep -q '^@shot09_ads.bmp: ' "$data/demo.log" || fail "demo.log lacks the last step"
-echo "ok: /demo"
-cat "$data/demo.log"
+grep -q '^@shot13_loading.bmp: ' "$data/demo.log" || fail "demo.log lacks the last step"
+nick=$(python3 - "$work/server.db" <<'PY'
+import sqlite3, sys
+rows = sqlite3.connect(sys.argv[1]).execute("SELECT nick FROM accounts").fetchall()
+print(rows[0][0] if rows else "")
+PY
+)
+[ -n "$nick" ] || fail "the tour registered no account"
+iconv -f CP1251 -t UTF-8 "$data/demo.log" | grep -q "$nick" || fail "demo.log does not name the registered account $nick"
+echo "ok: /demo registered $nick"
+wait "$peer_pid" || true
+peer_pid=
+grep -q "^ENTER" "$work/peer.txt" || fail "the second player never saw the game's player enter"
+grep -q "Всем привет! Я тут впервые" "$work/peer.txt" || fail "the second player never got the game's chat line"
+echo "ok: a second player saw the game's player and its chat line"
 
 timeout 60 "$game" /audit || fail "the audit ended with status $?"
 grep -q '^PATHS checked 2 loops x 2000 samples + passenger routes vs [0-9]* boxes, 0 overlaps$' "$data/audit.txt" ||

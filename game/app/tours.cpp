@@ -4,6 +4,7 @@
 #include "game/app/keys.h"
 #include "game/game_state.h"
 #include "game/net/passport.h"
+#include "game/net/players.h"
 #include "game/world/scene.h"
 
 #include <cmath>
@@ -12,13 +13,20 @@ namespace {
 
 constexpr float kWaits[] = {3, 6, 6, 4, 2.5f, 2, 3, 3, 4, 3, 4, 3, 2, 3, 3};
 
+// A key press as the keyboard delivers it: down, the character it types (Enter gives 13), up.
 void post_key(int code) {
-    for (const auto type : {plat::EventType::KeyDown, plat::EventType::KeyUp}) {
-        plat::Event e;
-        e.type = type;
-        e.vk = code;
-        plat::post_event(e);
+    plat::Event e;
+    e.type = plat::EventType::KeyDown;
+    e.vk = code;
+    plat::post_event(e);
+    if (code == vk::Return) {
+        plat::Event ch;
+        ch.type = plat::EventType::Char;
+        ch.ch = 13;
+        plat::post_event(ch);
     }
+    e.type = plat::EventType::KeyUp;
+    plat::post_event(e);
 }
 
 // The arrival card the tour submits: a fresh nick, the demo password and a fixed look.
@@ -55,7 +63,7 @@ int perform(GameState& game, int step) {
             return 3;
         case 3:
             tour_shot(game, "shot03_bubbles.bmp");
-            post_key(vk::Return);
+            chat_open(game); // open at once, so the typed characters arriving next frame land in it
             tour_type("Всем привет! Я тут впервые, где паспортный контроль?");
             return 4;
         case 4:
