@@ -23,7 +23,7 @@ next_move = time.time()
 while time.time() < end:
     if time.time() >= next_move:
         x = -100 + (step % 40) * 5
-        sock.sendall(line("MV", str(step), str(x), "-300", "0"))
+        sock.sendall(line("MV", str(x), "-300", "0", "0", str(step), "0"))
         if step % 50 == 10:
             sock.sendall(line("SAY", "Привет из скрипта"))
         step += 1
