@@ -32,6 +32,19 @@ bool is_night(float hour) {
     return h >= 22 || h < 7;
 }
 
+CalendarDate calendar(int day) {
+    static constexpr int kLengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    CalendarDate date{};
+    date.day_of_year = day < 0 ? 243 : day <= 121 ? day + 243 : (day - 122) % 365;
+    date.weekday = date.day_of_year % 7;
+    date.year = 2001;
+    int rest = date.day_of_year;
+    date.month = 1;
+    while (rest >= kLengths[date.month - 1]) rest -= kLengths[date.month++ - 1];
+    date.day = rest + 1;
+    return date;
+}
+
 void on_clock_message(GameState& game, const std::vector<std::string>& fields) {
     if (fields.size() < 3) return;
     ClockState& c = game.clock;

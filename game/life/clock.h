@@ -19,5 +19,16 @@ double clock_seconds(const GameState& game);
 float clock_hour(const GameState& game);
 int clock_day(const GameState& game);
 bool is_night(float hour);
+
+// The game's calendar: day 0 is 1 September 2001 and the year stays 2001 (after 31 December the
+// days run on from 1 January of the same year).
+struct CalendarDate {
+    int day_of_year; // 0 = 1 January
+    int weekday;     // 0 = Monday
+    int month;       // 1..12
+    int day;         // 1..31
+    int year;
+};
+CalendarDate calendar(int day);
 // "CLOCK" seconds rate; fewer than three fields are ignored.
 void on_clock_message(GameState& game, const std::vector<std::string>& fields);

@@ -1,6 +1,7 @@
 // The server messages that concern the whole game, and the steps after an accepted entry.
 #include "game/app/settings.h"
 #include "game/game_state.h"
+#include "game/life/clock.h"
 #include "game/net/dispatch.h"
 #include "game/net/link.h"
 
@@ -16,22 +17,6 @@ long field_int(std::string_view text) {
     long value = 0;
     std::from_chars(text.data(), text.data() + text.size(), value);
     return value;
-}
-
-// month × 100 + day of a day of the game calendar (day 0 is 1 September 2001).
-int calendar_month_day(int day) {
-    int year = 2001, month = 9;
-    for (day = std::max(day, 0);;) {
-        static constexpr int kLengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-        const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-        const int length = kLengths[month - 1] + (month == 2 && leap ? 1 : 0);
-        if (day < length) return month * 100 + day + 1;
-        day -= length;
-        if (++month > 12) {
-            month = 1;
-            ++year;
-        }
-    }
 }
 
 int weather_kind(std::string_view name) {
@@ -126,7 +111,8 @@ void on_weather(GameState& game, const dgc::Line& line) {
     weather.kind = weather_kind(line[1]);
     for (size_t i = 0; i < weather.values.size(); ++i)
         weather.values[i] = static_cast<int>(field_int(line[2 + i]));
-    const int month_day = calendar_month_day(clock_day(game));
+    const CalendarDate date = calendar(clock_day(game));
+    const int month_day = date.month * 100 + date.day;
     if (month_day >= 316 && month_day <= 1100) weather.values[3] = std::min(weather.values[3], 150);
 }
 

@@ -2,6 +2,7 @@
 // codes, the legacy passport digest and the timelines of the stamp and the connecting screen.
 #include "common/fnv1a.h"
 #include "game/game_state.h"
+#include "game/life/clock.h"
 #include "game/net/passport.h"
 #include "game/net/passport_ui.h"
 
@@ -178,20 +179,6 @@ int loading_tip(float t, int tip_start) {
 }
 
 void calendar_date(int day, int& d, int& m, int& y) {
-    static constexpr int kLengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    y = 2001;
-    m = 9;
-    for (day = std::max(day, 0);;) {
-        const bool leap = y % 4 == 0 && (y % 100 != 0 || y % 400 == 0);
-        const int length = kLengths[m - 1] + (m == 2 && leap ? 1 : 0);
-        if (day < length) {
-            d = day + 1;
-            return;
-        }
-        day -= length;
-        if (++m > 12) {
-            m = 1;
-            ++y;
-        }
-    }
+    const CalendarDate date = calendar(day);
+    d = date.day, m = date.month, y = date.year;
 }
