@@ -26,12 +26,7 @@ class LinkAgainstServer : public ::testing::Test {
         folder =
             fs::path(::testing::TempDir()) /
             ("dialgrad_link_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
-        fs::create_directories(folder / "content" / "files");
-        fs::copy_file(fs::path(DIALGRAD_SERVER_CONTENT) / "reserved_nicks.txt",
-                      folder / "content" / "reserved_nicks.txt");
-        file_name = sha256_hex(content) + ".bin";
-        std::ofstream(folder / "content" / "files" / file_name, std::ios::binary) << content;
+        file_name = prepare_server_folder(folder, content, ".bin");
         server = std::make_unique<ServerProcess>(folder.string(), (folder / "content").string());
         std::string error;
         ASSERT_TRUE(server->start(error)) << error;

@@ -8,10 +8,25 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "server/crypto.h"
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
+
+#include <fstream>
+
+std::string prepare_server_folder(const std::filesystem::path& folder, const std::string& bytes,
+                                  const std::string& extension) {
+    namespace fs = std::filesystem;
+    fs::remove_all(folder);
+    fs::create_directories(folder / "content" / "files");
+    fs::copy_file(fs::path(DIALGRAD_SERVER_CONTENT) / "reserved_nicks.txt",
+                  folder / "content" / "reserved_nicks.txt");
+    const std::string name = sha256_hex(bytes) + extension;
+    std::ofstream(folder / "content" / "files" / name, std::ios::binary) << bytes;
+    return name;
+}
 
 extern char** environ;
 

@@ -23,12 +23,7 @@ class ServerTest : public ::testing::Test {
         folder = fs::path(::testing::TempDir()) /
                  ("dialgrad_server_" +
                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(folder);
-        fs::create_directories(folder / "content" / "files");
-        fs::copy_file(fs::path(DIALGRAD_SERVER_CONTENT) / "reserved_nicks.txt",
-                      folder / "content" / "reserved_nicks.txt");
-        picture_name = sha256_hex(picture) + ".gif";
-        std::ofstream(folder / "content" / "files" / picture_name, std::ios::binary) << picture;
+        picture_name = prepare_server_folder(folder, picture, ".gif");
         std::ofstream(folder / "secret.txt") << "outside the files folder";
         server = std::make_unique<ServerProcess>(folder.string(), (folder / "content").string());
         std::string error;

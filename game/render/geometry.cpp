@@ -27,6 +27,18 @@ Vec3 lerp3(Vec3 a, Vec3 b, float t) {
     return a + (b - a) * t;
 }
 
+// Calls corner(a, b) for the four corners of every cell of an nu x nv grid over a quad, in emitting
+// order: (a, b) are the corner's fractions along P0->P1 and P0->P3.
+template <typename Corner>
+void for_each_cell_corner(int nu, int nv, Corner corner) {
+    static constexpr int kCorner[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int j = 0; j < nv; ++j)
+        for (int i = 0; i < nu; ++i)
+            for (const auto& c : kCorner)
+                corner(static_cast<float>(i + c[0]) / static_cast<float>(nu),
+                       static_cast<float>(j + c[1]) / static_cast<float>(nv));
+}
+
 uint8_t lit_channel(uint32_t colour, int shift, float light) {
     const float v = static_cast<float>((colour >> shift) & 0xFF) * light;
     return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v);
@@ -203,19 +215,12 @@ void emit_quad(GameState& game, int texture, Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3,
     const Vec3 normal = normalised(cross(u, v));
     const Cells cells = quad_cells(u, v, cells_u, cells_v, full_bright || g.light.outdoor);
     use_texture(game, texture);
-    for (int j = 0; j < cells.v; ++j)
-        for (int i = 0; i < cells.u; ++i) {
-            static constexpr int kCorner[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-            for (const auto& c : kCorner) {
-                const float a = static_cast<float>(i + c[0]) / static_cast<float>(cells.u);
-                const float b = static_cast<float>(j + c[1]) / static_cast<float>(cells.v);
-                const Vec3 pos = lerp3(lerp3(p[0], p[1], a), lerp3(p[3], p[2], a), b);
-                const Vec3 light = full_bright ? Vec3{1, 1, 1} : light_at(g.light, pos, normal);
-                put_vertex(game, pos, s0 + a * (s1 - s0), t0 + b * (t1 - t0),
-                           lit_channel(colour, 16, light.x), lit_channel(colour, 8, light.y),
-                           lit_channel(colour, 0, light.z));
-            }
-        }
+    for_each_cell_corner(cells.u, cells.v, [&](float a, float b) {
+        const Vec3 pos = lerp3(lerp3(p[0], p[1], a), lerp3(p[3], p[2], a), b);
+        const Vec3 light = full_bright ? Vec3{1, 1, 1} : light_at(g.light, pos, normal);
+        put_vertex(game, pos, s0 + a * (s1 - s0), t0 + b * (t1 - t0), lit_channel(colour, 16, light.x),
+                   lit_channel(colour, 8, light.y), lit_channel(colour, 0, light.z));
+    });
 }
 
 void emit_box(GameState& game, int texture, float x0, float y0, float z0, float x1, float y1, float z1,
@@ -308,19 +313,13 @@ void emit_grid_quad(GameState& game, Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, float s
     const int nu = std::clamp(static_cast<int>(length(p1 - p0) / 6) + 1, 1, 64);
     const int nv = std::clamp(static_cast<int>(length(p3 - p0) / 6) + 1, 1, 64);
     GeometryState& g = geo(game);
-    for (int j = 0; j < nv; ++j)
-        for (int i = 0; i < nu; ++i) {
-            static constexpr int kCorner[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-            for (const auto& c : kCorner) {
-                const float a = static_cast<float>(i + c[0]) / static_cast<float>(nu);
-                const float b = static_cast<float>(j + c[1]) / static_cast<float>(nv);
-                const Vec3 pos = lerp3(lerp3(p0, p1, a), lerp3(p3, p2, a), b);
-                glTexCoord2f(s0 + a * (s1 - s0), t0 + b * (t1 - t0));
-                glVertex3f(pos.x, pos.y, pos.z);
-                ++g.total_vertices;
-                if (g.compiling_list == 0) ++game.app.frame_vertices;
-            }
-        }
+    for_each_cell_corner(nu, nv, [&](float a, float b) {
+        const Vec3 pos = lerp3(lerp3(p0, p1, a), lerp3(p3, p2, a), b);
+        glTexCoord2f(s0 + a * (s1 - s0), t0 + b * (t1 - t0));
+        glVertex3f(pos.x, pos.y, pos.z);
+        ++g.total_vertices;
+        if (g.compiling_list == 0) ++game.app.frame_vertices;
+    });
 }
 
 void emit_floor_grid(GameState& game, float x0, float z0, float x1, float z1, float y, float s1, float t1) {

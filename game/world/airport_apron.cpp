@@ -295,12 +295,17 @@ void skyline(GameState& game) {
     }
 }
 
-} // namespace
-
-void build_apron(GameState& game, unsigned scenery, unsigned skyline_list, unsigned lights) {
+// The daylight the outside's lists are baked in (the night tint is applied when they are drawn).
+void light_outside(GameState& game) {
     set_ambient(game, 0.6f, 0.6f, 0.62f);
     set_sun(game, -0.4f, -1, 0.35f, 0.5f, 0.5f, 0.47f);
     set_outdoor_mode(game, true);
+}
+
+} // namespace
+
+void build_apron(GameState& game, unsigned scenery, unsigned skyline_list, unsigned lights) {
+    light_outside(game);
     begin_list(game, scenery);
     ground(game);
     airliner(game);
@@ -389,9 +394,7 @@ void place(GameState& game, unsigned list, const LoopPoint& at) {
 } // namespace
 
 void build_vehicles(GameState& game, unsigned bus_list, unsigned tug_list, unsigned cart_list) {
-    set_ambient(game, 0.6f, 0.6f, 0.62f);
-    set_sun(game, -0.4f, -1, 0.35f, 0.5f, 0.5f, 0.47f);
-    set_outdoor_mode(game, true);
+    light_outside(game);
     begin_list(game, bus_list);
     bus(game);
     end_list(game);
