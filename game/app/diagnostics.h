@@ -42,6 +42,7 @@ struct TourState {
     int step = 0;
     float step_time = 0;
     bool repeated = false; // step 5 runs twice
+    float enter_in = -1;   // seconds until a delayed Enter is posted; negative: none
 };
 void airport_tour_step(GameState& game, float dt);
 

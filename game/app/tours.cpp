@@ -109,7 +109,7 @@ int perform(GameState& game, int step) {
         case 10:
             tour_shot(game, "shot10_dialog.bmp");
             fill_arrival_card(game, tour_card(game));
-            post_key(vk::Return);
+            tour.enter_in = 0.6f; // the filled card stays in view for a moment
             return 11;
         case 11:
             tour_shot(game, "shot11_form.bmp");
@@ -135,6 +135,7 @@ int perform(GameState& game, int step) {
 void airport_tour_step(GameState& game, float dt) {
     TourState& tour = game.tour;
     if (tour.step < 0) return;
+    if (tour.enter_in >= 0 && (tour.enter_in -= dt) < 0) post_key(vk::Return);
     tour.step_time += dt;
     const float wait = kWaits[tour.step < 15 ? tour.step : 14];
     if (tour.step_time < wait) return;

@@ -4,6 +4,7 @@
 #include "game/life/clock.h"
 #include "game/net/dispatch.h"
 #include "game/net/link.h"
+#include "game/net/passport.h"
 
 #include <charconv>
 
@@ -32,11 +33,11 @@ void set_players_online(GameState& game, std::string_view count) {
 }
 
 // The saved token was refused: the player goes on as a guest.
+// A refused token also ends the citizen's standing: the officer greets a stranger from now on.
 void forget_token(GameState& game) {
     game.app.session_token.clear();
-    std::string path;
-    if (!game.app.data_folder.empty() && data_path(game.app, "session.ini", path))
-        plat::ini_set(path, "session", "token", "", true);
+    game.passport.citizen.registered = false;
+    save_session(game);
     send_message(game, {"GUEST", game.app.session_guest});
 }
 

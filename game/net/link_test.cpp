@@ -297,11 +297,15 @@ TEST_F(Link, RefusedTokenFallsBackToGuest) {
     plat::ini_set(session, "session", "token", "old");
     game->app.data_folder = folder;
     game->app.session_token = "old";
+    plat::ini_set(session, "session", "nick", "Vasya");
     game->app.session_guest = "g1";
+    game->passport.citizen.registered = true;
     connect();
     receive("ERR\tTOKEN\texpired\n");
     EXPECT_TRUE(game->app.session_token.empty());
+    EXPECT_FALSE(game->passport.citizen.registered);
     EXPECT_EQ(plat::ini_get(session, "session", "token", "unset"), "");
+    EXPECT_EQ(plat::ini_get(session, "session", "nick", "unset"), "");
     pump();
     EXPECT_EQ(fake.outbox, "GUEST\tg1\n");
 }

@@ -8,6 +8,7 @@
 #include "game/pc/shell/widgets.h"
 #include "game/render/gl_state.h"
 #include "game/render/text.h"
+#include "game/world/people.h"
 
 #include <GL/gl.h>
 #include <cmath>
@@ -44,11 +45,16 @@ TalkBox talk_box(const GameState& game) {
     return {10, y, w, h, y + 40 + text_h};
 }
 
-void draw_face(const GameState& game, int texture, int x, int y, int w, int h) {
-    fill_rect(x, y, w, h, 0x405060);
-    const unsigned name = game.textures.names[static_cast<size_t>(texture)];
-    if (name != 0) textured_rect(name, x + 4, y + 4, w - 8, h - 8, 0, 0, 1, 1, 0xFFFFFF);
-    frame_rect(x, y, w, h, 0xC0C0C0);
+void draw_photo(GameState& game, const Portrait& photo, uint32_t background) {
+    fill_rect(photo.x, photo.y, photo.w, photo.h, background);
+    draw_portrait(game, photo);
+    frame_rect(photo.x, photo.y, photo.w, photo.h, 0xC0C0C0);
+}
+
+// The citizen's look with the sex the figure needs (none chosen yet: a man).
+Appearance photo_look(Appearance look) {
+    if (look.sex == 0) look.sex = 1;
+    return look;
 }
 
 void draw_talk(GameState& game) {
@@ -56,7 +62,8 @@ void draw_talk(GameState& game) {
     const TalkBox b = talk_box(game);
     fill_rect(b.x, b.y, b.w, b.h, 0xD0101828);
     frame_rect(b.x, b.y, b.w, b.h, 0x8090A0);
-    draw_face(game, kOfficerFaceTexture, b.x + 10, b.y + 10, 124, 130);
+    const float glance = 8 * std::sin(0.7f * game.world.scene_time);
+    draw_photo(game, {{.sex = 1}, true, kOfficerFaceTexture, b.x + 10, b.y + 10, 124, 130, glance}, 0x405060);
     const Font& f = game.fonts.small;
     draw_text(game.fonts.bold, b.x + 150, b.y + 12, "Капитан Модемов, паспортный контроль", 0xFFE060);
     const int shown = static_cast<int>(talk.revealed);
@@ -166,13 +173,10 @@ void draw_arrival_form(GameState& game) {
     draw_sex_box(game, fx + 100, rows_y + 3 * kRowStep + 2, 2, "женский");
     draw_field(game, FieldYear, fx, rows_y + 4 * kRowStep, 60, c.year, false);
     draw_field(game, FieldCity, fx, rows_y + 5 * kRowStep, 190, c.city, false);
-    // The photo: the face turns back and forth (the flat portrait narrows with the angle).
     const int px = x + 400;
     draw_text(f, px, rows_y - 18, "Фото 3x4:", kInk);
-    const float turn = std::cos(0.6109f * std::sin(0.9f * game.world.scene_time));
-    const int face_w = static_cast<int>(150 * turn);
-    fill_rect(px, rows_y, 150, 130, 0x405060);
-    draw_face(game, kPlayerFaceTexture, px + (150 - face_w) / 2, rows_y, face_w, 130);
+    const float turn = 35 * std::sin(0.9f * game.world.scene_time);
+    draw_photo(game, {photo_look(c.look), false, kPlayerFaceTexture, px, rows_y, 150, 130, turn}, 0xD8E0E8);
     const int sy = rows_y + 140;
     draw_selector(game, px - 10, sy, "Лицо", c.look.face, 4);
     draw_selector(game, px - 10, sy + 26, "Причёска", c.look.hairstyle, 4);
@@ -200,6 +204,21 @@ void draw_stamp(GameState& game, int cx, int cy) {
     glPopMatrix();
 }
 
+// The officer's hand from above, its fist round the stamp's knob; y is where the rubber meets the page.
+void draw_stamp_hand(int x, int y) {
+    constexpr uint32_t kSleeve = 0x3C5A46, kCuff = 0x2C3A30, kSkin = 0xE0B090, kCrease = 0xB08060;
+    fill_rect(x - 46, y + 2, 92, 6, 0x501810);   // rubber
+    fill_rect(x - 42, y - 16, 84, 18, 0x8A5A30); // block
+    fill_rect(x - 42, y - 16, 84, 3, 0xA87440);
+    fill_rect(x - 9, y - 46, 18, 30, 0x6A4020); // stem
+    fill_rect(x - 26, y - 250, 52, 180, kSleeve);
+    fill_rect(x - 28, y - 84, 56, 12, kCuff);
+    fill_rect(x - 30, y - 74, 60, 32, kSkin); // fist
+    for (int i = 1; i < 4; ++i) fill_rect(x - 30 + i * 15, y - 64, 1, 22, kCrease);
+    fill_rect(x + 24, y - 72, 12, 22, 0xD8A880); // thumb
+    fill_rect(x - 30, y - 44, 60, 2, kCrease);
+}
+
 void draw_passport(GameState& game) {
     const PassportState& p = game.passport;
     const CitizenProfile& c = p.citizen;
@@ -209,7 +228,8 @@ void draw_passport(GameState& game) {
     fill_rect(x + 269, y, 2, 290, 0xB0A890);
     const Font& f = game.fonts.small;
     draw_text(game.fonts.bold, x + 12, y + 10, "ПАСПОРТ ЖИТЕЛЯ СЕТИ  ·  NETIZEN", 0x403020);
-    draw_face(game, kPlayerFaceTexture, x + 12, y + 34, 100, 120);
+    draw_photo(game, {photo_look(c.appearance), false, kPlayerFaceTexture, x + 12, y + 34, 100, 120, 0},
+               0xD8E0E8);
     const std::string rows[][2] = {{"Ник:", c.nick},
                                    {"Пол:", c.appearance.sex == 2 ? "Ж" : "М"},
                                    {"Год рождения:", std::to_string(c.year)},
@@ -227,10 +247,7 @@ void draw_passport(GameState& game) {
     const int sx = x + 405, sy = y + 150;
     if (p.stamp_shown) draw_stamp(game, sx, sy);
     if (p.stamp_timer < 1.4f) {
-        const int hy = sy + static_cast<int>(stamp_hand_offset(p.stamp_timer));
-        fill_rect(sx - 24, hy - 70, 48, 60, 0xE0B090); // the hand
-        fill_rect(sx - 10, hy - 20, 20, 14, 0x503020); // the stamp's handle
-        fill_rect(sx - 40, hy - 8, 80, 10, 0x802020);  // the stamp
+        draw_stamp_hand(sx, sy + static_cast<int>(stamp_hand_offset(p.stamp_timer)));
     }
 }
 
@@ -252,9 +269,7 @@ int talk_option_at(const GameState& game, int x, int y) {
 
 void repaint_player_face(GameState& game, const Appearance& look) {
     if (game.textures.names[kPlayerFaceTexture] == 0) return; // no GL (headless)
-    Appearance face = look;
-    if (face.sex == 0) face.sex = 1;
-    paint_face(game, kPlayerFaceTexture, face, false);
+    paint_face(game, kPlayerFaceTexture, photo_look(look), false);
 }
 
 void draw_passport_scene(GameState& game) {
@@ -301,7 +316,10 @@ void draw_connecting_screen(GameState& game) {
     draw_text(f, x + 20, y + 90, "Состояние:", kInk);
     draw_text(f, x + 100, y + 90, loading_stage(t), kInk);
     progress_bar(x + 20, y + 112, 300, 18, loading_progress(t));
-    screen_button(game, x + 340, y + 110, 80, 24, "Отмена", true);
+    if (screen_button(game, x + 340, y + 110, 80, 24, "Отмена", true)) {
+        enter_title(game);
+        return;
+    }
     static constexpr const char* kTips[] = {
         "Совет: не занимайте телефонную линию вечером — мама ждёт звонка.",
         "Совет: карточки dial-up продаются в киоске у метро. Стирайте защитный слой аккуратно!",

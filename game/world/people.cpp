@@ -2,6 +2,7 @@
 
 #include "game/game_state.h"
 #include "game/render/geometry.h"
+#include "game/render/gl_state.h"
 
 #include <GL/gl.h>
 #include <cmath>
@@ -234,4 +235,36 @@ void draw_figure_head(GameState& game, const Appearance& appearance, bool office
     OutdoorScope outdoor(game);
     draw_head(game, appearance, officer, face_texture);
     end_batch(game);
+}
+
+void draw_portrait(GameState& game, const Portrait& photo) {
+    end_batch(game);
+    const int gl_y = game.app.height - photo.y - photo.h;
+    glViewport(photo.x, gl_y, photo.w, photo.h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(photo.x, gl_y, photo.w, photo.h);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    // 30 degrees vertically: from 1.05 m the frame holds the shoulders up to the top of the hair.
+    const double top = 0.1 * std::tan(15.0 * M_PI / 180.0), right = top * photo.w / photo.h;
+    glFrustum(-right, right, -top, top, 0.1, 5.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_TEXTURE_2D);
+    glDisable(GL_BLEND);
+    glTranslatef(0, -0.13f, -1.05f);
+    glRotatef(photo.yaw, 0, 1, 0);
+    {
+        OutdoorScope outdoor(game);
+        const uint32_t shirt = photo.officer ? 0x3C5A46 : figure_colours(photo.appearance).shirt;
+        const uint32_t skin = photo.officer ? kOfficerSkin : figure_colours(photo.appearance).skin;
+        box(game, kClothTexture, -0.22f, -0.3f, -0.1f, 0.22f, -0.04f, 0.1f, shirt);
+        box(game, kSkinTexture, -0.05f, -0.06f, -0.05f, 0.05f, 0.01f, 0.05f, skin);
+        draw_head(game, photo.appearance, photo.officer, photo.face_texture);
+        end_batch(game);
+    }
+    begin_2d(game);
 }

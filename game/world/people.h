@@ -54,3 +54,14 @@ void draw_figure_posed(GameState& game, const Appearance& appearance, const Figu
                        int face_texture, const FigureJoints& joints, bool officer);
 // The head alone at the current origin (the top of the neck), facing +z; the officer wears his cap.
 void draw_figure_head(GameState& game, const Appearance& appearance, bool officer, int face_texture);
+
+// A photo of the head and shoulders in a screen rectangle (top-left x, y), turned by yaw degrees.
+// It has its own viewport and projection; the 2D overlay state is set again afterwards.
+struct Portrait {
+    Appearance appearance;
+    bool officer = false;
+    int face_texture = 0;
+    int x = 0, y = 0, w = 0, h = 0;
+    float yaw = 0;
+};
+void draw_portrait(GameState& game, const Portrait& photo);
