@@ -51,8 +51,9 @@ struct Player {
     bool moved_since_join = false;
     TimePoint last_move{};
     TimePoint last_correction{};
-    bool queued_move = false; // waits in its room's list for the next position batch
-    uint64_t batch_tick = 0;  // the batch that carries the pose, and its place in it
+    TimePoint last_relocation{}; // the last accepted jump beyond walking reach
+    bool queued_move = false;    // waits in its room's list for the next position batch
+    uint64_t batch_tick = 0;     // the batch that carries the pose, and its place in it
     uint32_t batch_index = 0;
     std::vector<Player*> visible; // others this client has been told of, sorted by id
     bool at_computer = false;

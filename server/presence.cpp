@@ -46,6 +46,9 @@ constexpr int kYawLimit = 315; // pi in hundredths
 constexpr int kElevationLimit = 2000;
 constexpr int kCoordinateLimit = 100000;
 constexpr double kCorrectionGap = 1.0; // seconds between corrections sent to one client
+// The game moves its player beyond walking reach now and then (the rescue key, scripted tours); one
+// such jump to a walkable spot is taken every few seconds, a faster series is corrected.
+constexpr double kRelocationGap = 2.0;
 
 } // namespace
 
@@ -194,9 +197,10 @@ void Presence::move(Player& p, const dgc::Line& line, TimePoint now) {
         const double dt = std::clamp(seconds_between(p.last_move, now), 0.1, 2.0);
         const double reach = kAirportTopSpeed * dt * 1.5 + 0.5;
         const double dx = x - p.pose.x / 100.0, dz = z - p.pose.z / 100.0;
-        const bool possible =
-            airport_walkable(x, z) && (!p.moved_since_join || std::sqrt(dx * dx + dz * dz) <= reach);
-        if (!possible) {
+        const bool walked = !p.moved_since_join || std::sqrt(dx * dx + dz * dz) <= reach;
+        const bool relocated = !walked && seconds_between(p.last_relocation, now) >= kRelocationGap;
+        if (relocated && airport_walkable(x, z)) p.last_relocation = now;
+        if (!airport_walkable(x, z) || (!walked && !relocated)) {
             if (seconds_between(p.last_correction, now) >= kCorrectionGap) {
                 p.last_correction = now;
                 players_.send(p, {"CORR", num(p.pose.x), num(p.pose.z), num(seq)});

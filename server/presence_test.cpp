@@ -97,8 +97,9 @@ TEST(Presence, ImpossibleMovesInTheAirportAreCorrected) {
         {220, -700, true, 1100},  // behind the passport booth
         {2000, 1480, true, 1100}, // through the wall
         {230, 1490, false, 1100}, // a step from the last good position
-        {230, 900, true, 100},    // six metres in a tenth of a second
-        {250, 1450, false, 100},
+        {230, 900, false, 100},   // six metres at once: a relocation (the rescue key, a tour)
+        {230, 1490, true, 100},   // a second jump straight after
+        {250, 920, false, 100},
     };
     int seq = 2;
     for (const Case& c : cases) {
@@ -118,7 +119,7 @@ TEST(Presence, ImpossibleMovesInTheAirportAreCorrected) {
     move(h, a, 250, -900, seq);
     const auto corr = H::named(h.take(a), "CORR");
     ASSERT_EQ(corr.size(), 1u);
-    EXPECT_EQ(corr[0][1] + "," + corr[0][2], "250,1450");
+    EXPECT_EQ(corr[0][1] + "," + corr[0][2], "250,920");
 }
 
 TEST(Presence, CrowdedRoomShowsAtMost63OthersAndBatchesAtMost46PerLine) {

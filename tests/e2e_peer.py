@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""A scripted second player for the end-to-end tour: enters the airport as a guest, walks a little
-in front of the booth, and records what it hears. Usage: e2e_peer.py PORT SECONDS OUTFILE"""
+"""A scripted second player for the end-to-end tour: registers a citizen (so the game shows a name
+plate over it), walks a little in front of the booth, and records what it hears. Usage: e2e_peer.py PORT SECONDS OUTFILE"""
+import random
 import socket
 import sys
 import time
@@ -14,7 +15,9 @@ def line(*fields):
 
 sock = socket.create_connection(("127.0.0.1", port), timeout=5)
 sock.settimeout(0.2)
-sock.sendall(line("HELLO", "DGC/1", "118", "test") + line("GUEST", "") + line("JOIN", "airport"))
+nick = "Скрипт%04d" % random.randrange(10000)
+sock.sendall(line("HELLO", "DGC/1", "118", "test") + line("GUEST", "")
+             + line("REG", nick, "peerpass1", "2", "1990", "Минск", "2.1.2.0.3.0") + line("JOIN", "airport"))
 received = []
 buffer = b""
 end = time.time() + seconds
