@@ -7,6 +7,7 @@
 #include "game/app/menus.h"
 #include "game/audio/sound.h"
 #include "game/life/clock.h"
+#include "game/life/home.h"
 #include "game/net/link.h"
 #include "game/net/passport.h"
 #include "game/net/players.h"
@@ -16,6 +17,7 @@
 #include "game/render/text.h"
 #include "game/render/textures.h"
 #include "game/world/airport.h"
+#include "game/world/flat.h"
 #include "game/world/scene.h"
 
 // Literals are CP1251 inside the game; the build compiles them so.
@@ -39,4 +41,6 @@ struct GameState {
     ServerLink link;
     PassportState passport;
     PlayersState players;
+    FlatState flat;
+    HomeLife life;
 };

@@ -1,11 +1,98 @@
-// The player's flat (still to come: the stubs below do nothing).
+// The player's flat: walking the seven rooms, the doors, the spot under the gaze and its action,
+// the view modes (sitting, fridge, television, computer, asleep, timed actions) and the drawing.
 #pragma once
 
+#include "game/world/flat_geometry.h"
+#include "game/world/walk.h"
+
+#include <array>
+#include <string>
+
 struct GameState;
+
+enum FlatView : int {
+    ViewWalking,
+    ViewSitting,
+    ViewDialogue,
+    ViewFridge,
+    ViewTelevision,
+    ViewComputer,
+    ViewAsleep,
+    ViewTimed,
+    ViewCabling,
+};
+
+enum ComputerPower : int { PcOff, PcBooting, PcOn, PcShuttingDown };
+
+enum TimedKind : int { TimedNone, TimedWash, TimedBath, TimedToilet, TimedSink, TimedSearch, TimedLine };
+
+struct FlatDoorState {
+    float openness = 0;
+    float hold = 0; // seconds the door stays wanted after the last reason
+    bool locked = false;
+};
+
+struct FlatCamera {
+    float x = 0, y = 1.6f, z = 0, yaw = 0, pitch = 0;
+};
+
+struct TimedAction {
+    int kind = TimedNone;
+    std::string text;
+    float duration = 0, elapsed = 0;
+};
+
+struct FlatTelevision {
+    bool on = false;
+    int channel = 1;            // 1..5
+    float banner = 0;           // seconds the channel number stays shown
+    float lesson_clock = -2.5f; // the programme watched from its start (view 4)
+};
+
+struct FlatState {
+    FlatGeometry geometry;
+    int view = ViewWalking;
+    float view_time = 0; // seconds in the current view
+    PlayerPose player;
+    WalkState walk;
+    float eye = 1.6f;
+    FlatCamera camera;
+    int gaze_spot = -1;
+    int used_spot = -1; // its prompt waits while its message is on screen
+    int seat = -1;      // spot number of the seat in use
+    TimedAction timed;
+    FlatTelevision tv;
+    int pc_power = PcOff;
+    float pc_timer = 0;
+    float fridge_door = 0;
+    int fridge_food = -1; // the food under the pointer in the fridge view
+    float noise = 0;
+    std::array<FlatDoorState, kFlatDoors> doors{};
+    float mother_x = 6, mother_z = 6;
+    bool mother_home = false;
+    bool computer_given = false; // the computer stands on the desk
+    bool lesson_done = false;
+    bool home_applied = false; // the first HOME of this entry has been applied
+    float home_wait = 0;       // seconds since entering without a HOME
+    float pos_report = 0;      // seconds since the last "pos" report
+};
+
+// A fresh arrival: defaults for the view, the player, the doors, the television and the computer.
+void flat_enter(GameState& game);
+// One frame of the current view; returns true when Esc asks for the pause menu.
+bool flat_update(GameState& game, float dt);
+void draw_flat(GameState& game);
+void draw_flat_overlay(GameState& game);
+
+// Collision: obstacles, doors less than 55 % open and the flat's bounds.
+bool flat_blocked(const FlatState& flat, float x, float z, float radius);
+// The gain of a sound of `volume` made at (x, z), heard through the doors between its room and the
+// player's.
+float flat_sound_gain(const FlatState& flat, float x, float z, float volume);
+int floor_kind(float x, float z);
 
 void flat_prepare_pictures(GameState& game);
 bool player_at_computer(const GameState& game);
 float seconds_at_computer(const GameState& game);
 bool flat_activity_uses_mouse(const GameState& game);
 bool at_kiosk_window(const GameState& game);
-void draw_flat(GameState& game);

@@ -1,0 +1,37 @@
+// The flat's static geometry: one display list per room (culled by its rectangle), the outside
+// seen through the windows (rebuilt when the season changes), the floor obstacles, and the moving
+// parts drawn every frame (door leaves, the fridge door, the television screen).
+#pragma once
+
+#include "game/world/flat_plan.h"
+
+#include <array>
+
+struct GameState;
+
+struct FlatGeometry {
+    bool built = false;
+    unsigned room_lists = 0; // kFlatRooms consecutive display lists
+    unsigned outside_list = 0;
+    int outside_season = -1;
+    std::array<FlatRect, 256> obstacles{};
+    int obstacle_count = 0;
+};
+
+// Appends beyond the 256th rectangle are ignored.
+void add_obstacle(FlatGeometry& g, FlatRect r);
+bool obstacle_hit(const FlatGeometry& g, float x, float z, float radius);
+// 0 winter, 1 spring, 2 summer, 3 autumn, by the game calendar's month.
+int season_of_month(int month);
+
+// Builds the rooms once per run and the outside whenever the season differs from the built one.
+void flat_build(GameState& game, int season);
+void flat_release(GameState& game);
+// The outside and the rooms whose rectangle is in view; sets the flat's lighting for the hour.
+void flat_draw_static(GameState& game, float hour);
+// Door leaves by openness 0..1 (0 shut along the wall, 1 swung 90 degrees into the room it leads to).
+void flat_draw_doors(GameState& game, const std::array<float, kFlatDoors>& openness);
+void flat_draw_fridge_door(GameState& game, float openness);
+// The television's screen surface (x = 7.46, y 0.6..0.98, z -0.25..0.25): black when off, else
+// the given RGB tint (the pictures come later).
+void flat_draw_tv_screen(GameState& game, bool on, unsigned rgb);
