@@ -52,7 +52,9 @@ const std::map<std::string, Flag, std::less<>>& flags() {
               return !v.empty();
           }}},
         {"--content",
-         {"DIR", "content folder: reserved_nicks.txt and files/ for HTTP (default the source tree's)",
+         {"DIR",
+          "content folder: reserved_nicks.txt, home_economy.ini and files/ for HTTP (default the source "
+          "tree's)",
           [](std::string_view v, Config& c) {
               c.content = v;
               return !v.empty();

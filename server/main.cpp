@@ -1,6 +1,7 @@
 // dialgrad-server: the Dialgrad Veve game server.
 #include "config.h"
 #include "crypto.h"
+#include "home_economy.h"
 #include "http.h"
 #include "log.h"
 #include "net.h"
@@ -28,6 +29,7 @@ void raise_descriptor_limit() {
 
 ServerSettings settings_from(const Config& config, Storage& storage) {
     ServerSettings s;
+    s.home = load_home_economy(config.content + "/home_economy.ini");
     s.update = config.update;
     s.clock_rate = config.clock_rate;
     s.weather_seed = config.weather_seed;

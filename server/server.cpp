@@ -39,7 +39,8 @@ GameServer::GameServer(Transport& transport, Storage& storage, AsyncRunner& runn
                        const ReservedNicks& reserved, const ServerSettings& settings, TimePoint now)
     : storage_(storage), settings_(settings), players_(transport), presence_(players_), chat_(players_),
       accounts_(players_, storage, runner, *this, reserved, settings.accounts),
-      clock_(settings.clock_start, settings.clock_rate, now), last_clock_save_(now) {
+      clock_(settings.clock_start, settings.clock_rate, now),
+      homes_(players_, storage, clock_, settings.home), last_clock_save_(now) {
     update_weather(now);
 }
 
@@ -84,7 +85,11 @@ void GameServer::dispatch(Player& p, const dgc::Line& line) {
     } else if (name == "LOGOUT") {
         accounts_.logout(p, line);
     } else if (name == "JOIN") {
-        if (p.entered) presence_.join(p, line, players_.now());
+        if (!p.entered) return;
+        presence_.join(p, line, players_.now());
+        homes_.joined(p);
+    } else if (name == "HACT") {
+        homes_.hact(p, line);
     } else if (name == "ACT") {
         presence_.act(p, line);
     } else if (name == "CRASH") {
@@ -129,6 +134,7 @@ void GameServer::crash_report(Player& p, std::string_view report) {
 
 void GameServer::drop(Player& p, const char* why) {
     LOG_INFO("client %u disconnected: %s", p.id, why);
+    homes_.log_out(p);
     presence_.leave(p);
     if (p.entered) online_changed_ = true;
     players_.close(p);
@@ -140,6 +146,7 @@ void GameServer::on_disconnect(ClientId id, TimePoint now) {
     if (!p) return;
     players_.set_now(now);
     LOG_INFO("client %u disconnected%s%s", id, p->user ? ": " : "", p->user ? log_text(p->nick).c_str() : "");
+    homes_.log_out(*p);
     presence_.leave(*p);
     if (p->entered) {
         online_changed_ = true;
@@ -184,6 +191,10 @@ void GameServer::admit_user(Player& p, const Account& account, const std::string
         players_.send(o, {"BYE", "other_login", "Ваш паспорт предъявили на другом компьютере."});
         drop(o, "logged in elsewhere");
     }
+    if (!homes_.log_in(p, account)) {
+        fail_session(p);
+        return;
+    }
     const bool changed =
         !p.user || p.account != account.id || p.nick != account.nick || p.appearance != account.appearance;
     p.user = true;
@@ -198,6 +209,7 @@ void GameServer::admit_user(Player& p, const Account& account, const std::string
 
 void GameServer::admit_guest(Player& p, const std::string& guest_id) {
     const bool changed = p.user;
+    homes_.log_out(p);
     if (p.user) {
         p.user = false;
         p.account = 0;
@@ -211,6 +223,7 @@ void GameServer::admit_guest(Player& p, const std::string& guest_id) {
 
 void GameServer::became_guest(Player& p) {
     LOG_INFO("client %u logged out: %s", p.id, log_text(p.nick).c_str());
+    homes_.log_out(p);
     p.user = false;
     p.account = 0;
     p.nick.clear();
@@ -252,6 +265,7 @@ void GameServer::on_tick(uint64_t tick, TimePoint now) {
         last_online_ = now;
         players_.broadcast({"ONLINE", num(players_.entered_count())});
     }
+    homes_.tick();
     keep_alive(now);
     update_weather(now);
     if (seconds_between(last_clock_save_, now) >= kClockSaveGap) {
@@ -291,6 +305,7 @@ void GameServer::update_weather(TimePoint now) {
 void GameServer::shutdown(TimePoint now) {
     players_.set_now(now);
     storage_.save_game_clock(clock_.seconds(now));
+    homes_.save_all();
     players_.each([&](Player& p) {
         if (p.entered) chat_.notice(p, "Сервер перезапускается. Игра переподключится сама.");
         players_.send(p, {"BYE", "quit", "Сервер остановлен на обслуживание."});

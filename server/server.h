@@ -5,6 +5,7 @@
 #include "accounts.h"
 #include "chat.h"
 #include "config.h"
+#include "home.h"
 #include "players.h"
 #include "presence.h"
 #include "world_clock.h"
@@ -23,6 +24,7 @@ struct ServerSettings {
     double clock_rate = 10;
     uint32_t weather_seed = 2001;
     AccountSettings accounts;
+    HomeEconomy home;
 };
 
 class GameServer final : private EntryHooks {
@@ -68,6 +70,7 @@ class GameServer final : private EntryHooks {
     Chat chat_;
     Accounts accounts_;
     GameClock clock_;
+    Homes homes_;
     Weather weather_;
     int64_t weather_hour_ = -1;
     dgc::Decoder decoder_{kClientLineLimit};

@@ -1,5 +1,7 @@
 #include "server/test_support.h"
 
+#include <sstream>
+
 namespace {
 
 using H = ServerHarness;
@@ -272,6 +274,64 @@ TEST(ServerAccounts, EveryLoginAndRegIsAnsweredEvenWhenTheClientIsGoneMeanwhile)
     h.server->on_disconnect(b, h.now);
     h.finish_jobs();
     EXPECT_TRUE(h.take(b).empty());
+}
+
+// Homes.
+
+TEST(ServerHome, JoinHomeSendsTheHomeAndActionsAreCheckedAndAnswered) {
+    H h;
+    const ClientId g = h.guest();
+    h.take(g);
+    h.line(g, {"HACT", "wash"});
+    EXPECT_EQ(H::named(h.take(g), "ERR"),
+              (std::vector<Fields>{{"ERR", "HACT", "guest", "Сначала пройдите паспортный контроль."}}));
+
+    const ClientId a = h.guest();
+    h.take(a);
+    send_fields(h, a, reg_fields("Kolya"));
+    const Fields user = answer(h, a);
+    ASSERT_EQ(user.size(), 11u);
+    const std::string token = user[10];
+    h.line(a, {"JOIN", "home"});
+    auto home = H::named(h.take(a), "HOME");
+    ASSERT_EQ(home.size(), 1u);
+    EXPECT_EQ(home[0][1], "needs=700,800,700,800,600,600");
+    EXPECT_EQ(home[0][2], "money=20");
+    EXPECT_EQ(home[0][10], "date=20.11.2001");
+
+    h.line(a, {"HACT", "piggy", "in", "11"});
+    const auto refused = h.take(a);
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0][0] + refused[0][1] + refused[0][2], "ERRHACTamount");
+    h.line(a, {"HACT", "piggy", "in", "10"});
+    const auto accepted = h.take(a);
+    ASSERT_EQ(accepted.size(), 2u);
+    EXPECT_EQ(accepted[0], (Fields{"HEV", "piggy", "in", "10"}));
+    EXPECT_EQ(accepted[1][2] + " " + accepted[1][3], "money=10 piggy=10");
+
+    // While at home the needs run on the game clock and the state comes again every minute.
+    h.advance(60);
+    home = H::named(h.take(a), "HOME");
+    ASSERT_EQ(home.size(), 1u);
+    const std::string needs = home[0][1];
+    const double idle_sixth_hour[] = {690.8, 791.7, 695, 789.2, 592.5, 594.2};
+    std::istringstream values(needs.substr(needs.find('=') + 1));
+    for (double expected : idle_sixth_hour) {
+        int value = 0;
+        char comma = 0;
+        values >> value >> comma;
+        EXPECT_NEAR(value, expected, 0.51) << needs;
+    }
+
+    // The home is saved when the player leaves and found again on the next entry.
+    h.server->on_disconnect(a, h.now);
+    const ClientId b = h.connect();
+    h.line(b, {"HELLO", "DGC/1", "118", "win32"});
+    h.line(b, {"TOKEN", token});
+    h.line(b, {"JOIN", "home"});
+    home = H::named(h.take(b), "HOME");
+    ASSERT_EQ(home.size(), 1u);
+    EXPECT_EQ(home[0][1] + " " + home[0][3], needs + " piggy=10");
 }
 
 } // namespace

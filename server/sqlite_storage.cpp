@@ -46,8 +46,46 @@ CREATE TABLE IF NOT EXISTS crash_reports(
 CREATE TABLE IF NOT EXISTS settings(
     key TEXT PRIMARY KEY,
     value NOT NULL);
-PRAGMA user_version = 1;
 )sql";
+
+// What changed since the first schema (version 1), in order. A database records in user_version the
+// last change it has; opening it applies the ones it lacks.
+struct Migration {
+    int version;
+    const char* sql;
+};
+const Migration kMigrations[] = {
+    {2, R"sql(
+CREATE TABLE homes(
+    account INTEGER PRIMARY KEY REFERENCES accounts(id) ON DELETE CASCADE,
+    satiety REAL NOT NULL,
+    vigour REAL NOT NULL,
+    hygiene REAL NOT NULL,
+    toilet REAL NOT NULL,
+    fun REAL NOT NULL,
+    social REAL NOT NULL,
+    tired INTEGER NOT NULL,
+    pocket INTEGER NOT NULL,
+    piggy INTEGER NOT NULL,
+    fridge TEXT NOT NULL,
+    asleep INTEGER NOT NULL,
+    sleep_began REAL NOT NULL,
+    tv_on INTEGER NOT NULL,
+    tv_channel INTEGER NOT NULL,
+    pos_x INTEGER NOT NULL,
+    pos_z INTEGER NOT NULL,
+    pos_yaw INTEGER NOT NULL,
+    last_call REAL NOT NULL,
+    restock_day INTEGER NOT NULL,
+    activity TEXT NOT NULL,
+    simulated_at REAL NOT NULL);
+)sql"},
+};
+
+const char* const kHomeColumns =
+    "satiety, vigour, hygiene, toilet, fun, social, tired, pocket, piggy, fridge, asleep, "
+    "sleep_began, tv_on, tv_channel, pos_x, pos_z, pos_yaw, last_call, restock_day, "
+    "activity, simulated_at";
 
 const char* const kAccountColumns =
     "id, nick, password_hash, sex, year, city, appearance, passport, entries, banned, ban_text";
@@ -133,6 +171,11 @@ class SqliteStorage final : public Storage {
         load_setting_ = add("SELECT value FROM settings WHERE key = ?1");
         save_setting_ = add("INSERT INTO settings(key, value) VALUES(?1, ?2) "
                             "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
+        load_home_ = add(std::string("SELECT ") + kHomeColumns + " FROM homes WHERE account = ?1");
+        save_home_ =
+            add(std::string("INSERT OR REPLACE INTO homes(account, ") + kHomeColumns +
+                ") VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, "
+                "?18, ?19, ?20, ?21, ?22)");
         begin_ = add("BEGIN IMMEDIATE");
         commit_ = add("COMMIT");
         rollback_ = add("ROLLBACK");
@@ -234,6 +277,32 @@ class SqliteStorage final : public Storage {
         return save_setting_->run() ? StoreResult::Ok : failed("clock");
     }
 
+    StoreResult load_home(int64_t account_id, HomeState& home) override {
+        Statement& s = *load_home_;
+        s.bind(1, account_id);
+        const int rc = s.step();
+        bool fridge_ok = true;
+        if (rc == SQLITE_ROW) fridge_ok = read_home(s, home);
+        s.reset();
+        if (rc == SQLITE_DONE) return StoreResult::NotFound;
+        if (rc != SQLITE_ROW) return failed("home");
+        if (fridge_ok) return StoreResult::Ok;
+        LOG_ERROR("storage: the fridge of account %lld is unreadable", static_cast<long long>(account_id));
+        return StoreResult::Failed;
+    }
+
+    StoreResult save_home(int64_t account_id, const HomeState& h) override {
+        Statement& s = *save_home_;
+        s.bind(1, account_id);
+        for (int i = 0; i < kNeedCount; ++i) s.bind(2 + i, h.needs[i]);
+        s.bind(8, int64_t{h.tired}).bind(9, h.pocket).bind(10, h.piggy).bind_text(11, fridge_text(h.fridge));
+        s.bind(12, int64_t{h.asleep}).bind(13, h.sleep_began).bind(14, int64_t{h.tv_on});
+        s.bind(15, int64_t{h.tv_channel}).bind(16, int64_t{h.pos_x}).bind(17, int64_t{h.pos_z});
+        s.bind(18, int64_t{h.pos_yaw}).bind(19, h.last_call).bind(20, h.restock_day);
+        s.bind_text(21, activity_name(h.activity)).bind(22, h.simulated_at);
+        return s.run() ? StoreResult::Ok : failed("home");
+    }
+
   private:
     Statement* add(const std::string& sql) {
         statements_.push_back(std::make_unique<Statement>(db_, sql.c_str()));
@@ -271,6 +340,27 @@ class SqliteStorage final : public Storage {
         a.ban_text = s.text(10);
     }
 
+    // False when the fridge list cannot be read.
+    static bool read_home(const Statement& s, HomeState& h) {
+        for (int i = 0; i < kNeedCount; ++i) h.needs[i] = s.real(i);
+        h.tired = static_cast<int>(s.integer(6));
+        h.pocket = s.integer(7);
+        h.piggy = s.integer(8);
+        const bool fridge_ok = parse_fridge(s.text(9), h.fridge);
+        h.asleep = s.integer(10) != 0;
+        h.sleep_began = s.real(11);
+        h.tv_on = s.integer(12) != 0;
+        h.tv_channel = static_cast<int>(s.integer(13));
+        h.pos_x = static_cast<int>(s.integer(14));
+        h.pos_z = static_cast<int>(s.integer(15));
+        h.pos_yaw = static_cast<int>(s.integer(16));
+        h.last_call = s.real(17);
+        h.restock_day = s.integer(18);
+        h.activity = parse_activity(s.text(19)).value_or(Activity::Idle);
+        h.simulated_at = s.real(20);
+        return fridge_ok;
+    }
+
     bool count_entry(int64_t account_id, int& entries) {
         Statement& s = *count_entry_;
         s.bind(1, account_id);
@@ -305,6 +395,8 @@ class SqliteStorage final : public Storage {
     Statement* trim_crashes_ = nullptr;
     Statement* load_setting_ = nullptr;
     Statement* save_setting_ = nullptr;
+    Statement* load_home_ = nullptr;
+    Statement* save_home_ = nullptr;
     Statement* begin_ = nullptr;
     Statement* commit_ = nullptr;
     Statement* rollback_ = nullptr;
@@ -316,6 +408,39 @@ bool exec(sqlite3* db, const char* sql, std::string& error) {
     error = message ? message : sqlite3_errmsg(db);
     sqlite3_free(message);
     return false;
+}
+
+int user_version(sqlite3* db) {
+    sqlite3_stmt* stmt = nullptr;
+    int version = -1;
+    if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
+        version = sqlite3_column_int(stmt, 0);
+    sqlite3_finalize(stmt);
+    return version;
+}
+
+// Creates what is missing of the first schema, then applies each later change the database lacks,
+// each in its own transaction.
+bool set_up_schema(sqlite3* db, std::string& error) {
+    if (!exec(db, kSchema, error)) return false;
+    const int version = user_version(db);
+    if (version < 0) {
+        error = sqlite3_errmsg(db);
+        return false;
+    }
+    for (const Migration& m : kMigrations) {
+        if (m.version <= version) continue;
+        const std::string step = std::string("BEGIN IMMEDIATE;") + m.sql +
+                                 "PRAGMA user_version = " + std::to_string(m.version) + "; COMMIT;";
+        if (!exec(db, step.c_str(), error)) {
+            std::string ignored;
+            exec(db, "ROLLBACK", ignored);
+            return false;
+        }
+        LOG_INFO("storage: database brought to version %d", m.version);
+    }
+    return true;
 }
 
 } // namespace
@@ -331,7 +456,7 @@ std::unique_ptr<Storage> open_sqlite_storage(const std::string& path, std::strin
     sqlite3_busy_timeout(db, 5000);
     // WAL with full synchronisation: a commit is on disk before the call returns.
     if (!exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON;", error) ||
-        !exec(db, kSchema, error)) {
+        !set_up_schema(db, error)) {
         sqlite3_close(db);
         return nullptr;
     }

@@ -2,6 +2,7 @@
 #include "server/storage.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 
@@ -107,6 +108,58 @@ TEST_F(SqliteStorage, ClockAndCrashReportsAreKept) {
     reopen();
     ASSERT_TRUE(storage->load_game_clock());
     EXPECT_DOUBLE_EQ(*storage->load_game_clock(), 7000000.25);
+}
+
+TEST_F(SqliteStorage, AHomeIsKeptPerAccount) {
+    Account a = make("Sonya");
+    ASSERT_EQ(storage->create_account(a, "sonya", grant("h", 1, 9)), StoreResult::Ok);
+    HomeState home;
+    EXPECT_EQ(storage->load_home(a.id, home), StoreResult::NotFound);
+    home.needs = {999.5, 1, 2.25, 3, 4, 1000};
+    home.tired = 175;
+    home.pocket = 31;
+    home.piggy = 12;
+    home.fridge = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 999};
+    home.asleep = true;
+    home.sleep_began = 7000123.5;
+    home.tv_on = true;
+    home.tv_channel = 4;
+    home.pos_x = -195;
+    home.pos_z = 795;
+    home.pos_yaw = -157;
+    home.last_call = 6999000;
+    home.restock_day = 80;
+    home.activity = Activity::Tv;
+    home.simulated_at = 7000200.25;
+    ASSERT_EQ(storage->save_home(a.id, home), StoreResult::Ok);
+    home.pocket = 30; // saved again: replaced, not added
+    ASSERT_EQ(storage->save_home(a.id, home), StoreResult::Ok);
+    reopen();
+    HomeState loaded;
+    ASSERT_EQ(storage->load_home(a.id, loaded), StoreResult::Ok);
+    EXPECT_EQ(loaded, home);
+    EXPECT_EQ(storage->load_home(a.id + 1, loaded), StoreResult::NotFound);
+}
+
+TEST_F(SqliteStorage, ADatabaseFromBeforeHomesIsBroughtUpToDate) {
+    Account a = make("Old");
+    ASSERT_EQ(storage->create_account(a, "old", grant("o", 1, 9)), StoreResult::Ok);
+    storage.reset();
+    // The first schema: no homes yet.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "DROP TABLE homes; PRAGMA user_version = 1;", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    reopen();
+    Account found;
+    EXPECT_EQ(storage->find_account("old", found), StoreResult::Ok);
+    HomeState home;
+    home.pocket = 5;
+    EXPECT_EQ(storage->save_home(found.id, home), StoreResult::Ok);
+    reopen(); // and opening it again changes nothing
+    EXPECT_EQ(storage->load_home(found.id, home), StoreResult::Ok);
+    EXPECT_EQ(home.pocket, 5);
 }
 
 TEST_F(SqliteStorage, TextIsBoundNotSpliced) {

@@ -3,6 +3,8 @@
 // Texts are CP1251, as everywhere inside the server.
 #pragma once
 
+#include "home_state.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -52,6 +54,9 @@ class Storage {
                                            std::string_view text, int64_t now) = 0;
     virtual std::optional<double> load_game_clock() = 0;
     virtual StoreResult save_game_clock(double seconds) = 0;
+    // NotFound when the account has no home yet.
+    virtual StoreResult load_home(int64_t account_id, HomeState& home) = 0;
+    virtual StoreResult save_home(int64_t account_id, const HomeState& home) = 0;
 };
 
 // SQLite in WAL mode. Null (with `error` set) when the database cannot be opened or set up.

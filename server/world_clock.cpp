@@ -23,6 +23,15 @@ int calendar_year_day(int64_t game_day) {
     return static_cast<int>((game_day - 122) % 365);
 }
 
+CalendarDate calendar_date(int64_t game_day) {
+    static constexpr int kMonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    CalendarDate date;
+    int rest = calendar_year_day(game_day);
+    while (rest >= kMonthDays[date.month - 1]) rest -= kMonthDays[date.month++ - 1];
+    date.day = rest + 1;
+    return date;
+}
+
 const char* weather_kind_name(int kind) {
     static const char* const names[] = {"clear", "cloudy", "rain", "snow", "sleet"};
     return kind >= 0 && kind < 5 ? names[kind] : "cloudy";

@@ -25,6 +25,13 @@ class GameClock {
 // The game calendar: day 0 is 1 September 2001 and the calendar never leaves 2001.
 int calendar_year_day(int64_t game_day); // 0 = 1 January
 
+struct CalendarDate {
+    int day = 1;   // of the month, from 1
+    int month = 1; // from 1
+    int year = 2001;
+};
+CalendarDate calendar_date(int64_t game_day);
+
 enum WeatherKind { WeatherClear, WeatherCloudy, WeatherRain, WeatherSnow, WeatherSleet };
 const char* weather_kind_name(int kind);
 

@@ -23,6 +23,16 @@ TEST(Calendar, StartsOnTheFirstOfSeptemberAndStaysIn2001) {
     EXPECT_EQ(calendar_year_day(122), 0);   // 1 January
     EXPECT_EQ(calendar_year_day(122 + 365), 0);
     EXPECT_EQ(calendar_year_day(-5), 243);
+    struct Case {
+        int64_t day;
+        int d, m;
+    };
+    for (const Case c : {Case{0, 1, 9}, Case{80, 20, 11}, Case{121, 31, 12}, Case{122, 1, 1},
+                         Case{122 + 58, 28, 2}, Case{122 + 59, 1, 3}, Case{122 + 364, 31, 12}}) {
+        const CalendarDate date = calendar_date(c.day);
+        EXPECT_EQ(date.day * 100 + date.month, c.d * 100 + c.m) << c.day;
+        EXPECT_EQ(date.year, 2001);
+    }
 }
 
 // Game seconds at noon of the day whose year day is given (0 = 1 January).

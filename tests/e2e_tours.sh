@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The scripted runs under X against a local server: the airport tour ("/demo") plays to its end,
 # registers a new account and leaves its log, report and pictures, while a scripted second player in
-# the hall sees the game's player arrive and hears its chat line; the audit run ("/audit") writes
-# audit.txt with a clean path check.
+# the hall sees the game's player arrive and hears its chat line; the home tour ("/demohome") walks
+# that citizen's flat, which the server then keeps; the audit run ("/audit") writes audit.txt with a
+# clean path check.
 set -euo pipefail
 game=$1
 server=$2
@@ -37,7 +38,7 @@ done
 grep -q '^@shot13_loading.bmp: ' "$data/demo.log" || fail "demo.log lacks the last step"
 nick=$(python3 - "$work/server.db" <<'PY'
 import sqlite3, sys
-rows = sqlite3.connect(sys.argv[1]).execute("SELECT nick FROM accounts").fetchall()
+rows = sqlite3.connect(sys.argv[1]).execute("SELECT nick FROM accounts WHERE nick LIKE 'Тест%'").fetchall()
 print(rows[0][0] if rows else "")
 PY
 )
@@ -49,6 +50,23 @@ peer_pid=
 grep -q "^ENTER" "$work/peer.txt" || fail "the second player never saw the game's player enter"
 grep -q "Всем привет! Я тут впервые" "$work/peer.txt" || fail "the second player never got the game's chat line"
 echo "ok: a second player saw the game's player and its chat line"
+
+# The home tour enters the flat as the citizen the airport tour registered (its session is saved).
+timeout 120 "$game" /demohome || fail "the home tour ended with status $?"
+for f in shot40_loading.bmp shot41_myroom.bmp shot42_living.bmp shot43_tv.bmp shot44_corridor.bmp \
+         shot45_kitchen.bmp shot46_bath.bmp shot47_toilet.bmp shot48_mother.bmp shot49_fridge.bmp shot50_bed.bmp; do
+  [ -s "$data/$f" ] || fail "the home tour left no $f"
+done
+grep -q '^end: ' "$data/demo.log" || fail "the home tour's demo.log lacks its end"
+homes=$(python3 - "$work/server.db" "$nick" <<'PY'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+print(db.execute("SELECT COUNT(*) FROM homes JOIN accounts ON accounts.id = homes.account "
+                 "WHERE accounts.nick = ?", (sys.argv[2],)).fetchone()[0])
+PY
+)
+[ "$homes" = 1 ] || fail "the server keeps no home for $nick"
+echo "ok: /demohome"
 
 timeout 60 "$game" /audit || fail "the audit ended with status $?"
 grep -q '^PATHS checked 2 loops x 2000 samples + passenger routes vs [0-9]* boxes, 0 overlaps$' "$data/audit.txt" ||

@@ -15,8 +15,9 @@
 using Fields = std::vector<std::string>;
 using namespace std::chrono_literals;
 
-// A fresh folder for one test's server: content/ with the reserved nicks, and content/files/ holding
-// `bytes` under the SHA-256 of its contents plus `extension`. Returns that file name.
+// A fresh folder for one test's server: content/ with the reserved nicks and the home economy, and
+// content/files/ holding `bytes` under the SHA-256 of its contents plus `extension`. Returns that
+// file name.
 std::string prepare_server_folder(const std::filesystem::path& folder, const std::string& bytes,
                                   const std::string& extension);
 

@@ -305,6 +305,82 @@ TEST_F(ServerTest, ABannedAccountIsRefusedByPasswordAndByToken) {
     EXPECT_EQ(c.expect("OK")[1], "GUEST");
 }
 
+// The value of one key=value token of a HOME line ("" when it has none).
+std::string home_value(const Fields& home, const std::string& key) {
+    for (size_t i = 1; i < home.size(); ++i)
+        if (home[i].starts_with(key + "=")) return home[i].substr(key.size() + 1);
+    return {};
+}
+
+TEST_F(ServerTest, HomeStateComesOnJoinAndHomeActionsAreCheckedByTheServer) {
+    EXPECT_NE(server->log().find("home economy from"), std::string::npos) << "the shipped file is read";
+    auto g = guest();
+    g->send({"HACT", "piggy", "in", "1"});
+    EXPECT_EQ(g->expect("ERR"), (Fields{"ERR", "HACT", "guest", "Сначала пройдите паспортный контроль."}));
+
+    auto a = guest();
+    reg(*a, "Domovoy");
+    a->send({"JOIN", "home"});
+    const Fields home = a->expect("HOME", 1s);
+    ASSERT_FALSE(home.empty());
+    EXPECT_EQ(home_value(home, "money"), "20");
+    EXPECT_EQ(home_value(home, "sleep"), "0");
+
+    struct Case {
+        Fields hact;
+        std::string code; // empty: accepted with this event
+        Fields event;
+    };
+    const Case cases[] = {
+        {{"HACT", "piggy", "in", "25"}, "amount", {}},
+        {{"HACT", "eat", "cake"}, "empty", {}},
+        {{"HACT", "lesson"}, "unknown", {}},
+        {{"HACT", "piggy", "in", "10"}, "", {"HEV", "piggy", "in", "10"}},
+        {{"HACT", "piggy", "out"}, "", {"HEV", "piggy", "out", "10"}},
+    };
+    for (const Case& c : cases) {
+        a->send(c.hact);
+        const auto answer = a->next();
+        ASSERT_TRUE(answer) << c.hact[1];
+        if (!c.code.empty()) {
+            ASSERT_EQ(answer->size(), 4u) << c.hact[1];
+            EXPECT_EQ((*answer)[0] + " " + (*answer)[1] + " " + (*answer)[2], "ERR HACT " + c.code);
+            EXPECT_FALSE((*answer)[3].empty());
+            continue;
+        }
+        EXPECT_EQ(*answer, c.event);
+        EXPECT_EQ(a->expect("HOME")[0], "HOME");
+    }
+}
+
+TEST_F(ServerTest, TheHomeIsSavedOnLeavingAndAnAnsweredActionSurvivesAKill) {
+    auto a = guest();
+    reg(*a, "Hozyain");
+    a->send({"JOIN", "home"});
+    const std::string fridge = home_value(a->expect("HOME"), "fridge");
+    EXPECT_NE(fridge.find("kotlety:4"), std::string::npos) << fridge;
+    a->send({"HACT", "pos", "150", "-20", "157"}); // not answered: kept when the connection ends
+    auto b = guest();
+    b->send({"LOGIN", "hozyain", "secret1"}); // the first connection is closed
+    ASSERT_EQ(b->expect("OK", 10s)[1], "USER");
+    b->send({"JOIN", "home"});
+    EXPECT_EQ(home_value(b->expect("HOME"), "pos"), "150,-20,157");
+    b->send({"HACT", "eat", "kotlety"});
+    const std::string fed = home_value(b->expect("HOME"), "fridge");
+    EXPECT_NE(fed.find("kotlety:3"), std::string::npos) << fed;
+    EXPECT_TRUE(WIFSIGNALED(server->stop(SIGKILL)));
+
+    std::string error;
+    ASSERT_TRUE(server->start(error)) << error;
+    auto c = guest();
+    c->send({"LOGIN", "hozyain", "secret1"});
+    ASSERT_EQ(c->expect("OK", 10s)[1], "USER");
+    c->send({"JOIN", "home"});
+    const Fields home = c->expect("HOME");
+    EXPECT_EQ(home_value(home, "fridge"), fed);
+    EXPECT_EQ(home_value(home, "pos"), "150,-20,157");
+}
+
 TEST_F(ServerTest, StopSignalSaysGoodbye) {
     auto a = guest();
     int status = -1;

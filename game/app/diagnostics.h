@@ -37,12 +37,19 @@ void tour_shot(GameState& game, const std::string& file_name);
 // Types the text into the game's own window, character by character, through the normal input path.
 void tour_type(const std::string& text);
 
+// The home tour ("/demohome"): signs in a fresh citizen while on the title and connecting screens,
+// then photographs the flat.
+void home_tour_step(GameState& game, float dt);
+// The arrival card the tours register with: a fresh nick, the demo password and a fixed look.
+struct ArrivalCard tour_card(const GameState& game);
+
 // The airport tour's director (demo mode 1), run by the main loop every frame.
 struct TourState {
     int step = 0;
     float step_time = 0;
-    bool repeated = false; // step 5 runs twice
-    float enter_in = -1;   // seconds until a delayed Enter is posted; negative: none
+    bool repeated = false;  // step 5 runs twice
+    float enter_in = -1;    // seconds until a delayed Enter is posted; negative: none
+    bool signed_in = false; // the home tour has sent its registration
 };
 void airport_tour_step(GameState& game, float dt);
 

@@ -100,7 +100,9 @@ void draw_scene_overlays(GameState& game) {
             break;
         case SceneHome:
             if (!player_at_computer(game) && !at_kiosk_window(game)) draw_name_plates(game);
+            draw_flat_top_bar(game); // before the chat, which then goes below it
             draw_chat_lines(game);
+            draw_flat_overlay(game);
             draw_chat_input(game);
             break;
         case SceneTown:

@@ -77,6 +77,7 @@ void direct_demo(GameState& game, float dt) {
         airport_tour_step(game, dt);
         return;
     }
+    if (app.demo.tour == DemoTour::Home) home_tour_step(game, dt);
     if (app.demo.mode < 2 || game.world.scene == SceneHome) return;
     app.demo_timer += dt;
     if (game.world.scene == SceneTitle && app.demo_timer > 3) {

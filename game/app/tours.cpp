@@ -29,18 +29,6 @@ void post_key(int code) {
     plat::post_event(e);
 }
 
-// The arrival card the tour submits: a fresh nick, the demo password and a fixed look.
-ArrivalCard tour_card(const GameState& game) {
-    ArrivalCard card;
-    card.nick = "Тест" + std::to_string(plat::ticks_ms() % 100000);
-    card.password = card.password_again = demo_password(game);
-    card.sex = 1;
-    card.year = "1989";
-    card.city = "Ереван";
-    card.look = {.sex = 1, .face = 2, .hairstyle = 1, .hair_colour = 3, .clothes = 4, .trousers = 0};
-    return card;
-}
-
 void finish_tour(GameState& game) {
     demo_log_step(game, "end");
     game.app.running = false;
@@ -141,4 +129,15 @@ void airport_tour_step(GameState& game, float dt) {
     if (tour.step_time < wait) return;
     tour.step_time = 0;
     tour.step = perform(game, tour.step);
+}
+
+ArrivalCard tour_card(const GameState& game) {
+    ArrivalCard card;
+    card.nick = "Тест" + std::to_string(plat::ticks_ms() % 100000);
+    card.password = card.password_again = demo_password(game);
+    card.sex = 1;
+    card.year = "1989";
+    card.city = "Ереван";
+    card.look = {.sex = 1, .face = 2, .hairstyle = 1, .hair_colour = 3, .clothes = 4, .trousers = 0};
+    return card;
 }

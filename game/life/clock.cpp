@@ -3,6 +3,7 @@
 #include "game/game_state.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -30,6 +31,13 @@ int clock_day(const GameState& game) {
 bool is_night(float hour) {
     const float h = std::fmod(hour, 24.0f);
     return h >= 22 || h < 7;
+}
+
+std::string clock_time_text(float hour) {
+    const int minute = static_cast<int>(hour * 60) % 60;
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d", static_cast<int>(hour), minute);
+    return text;
 }
 
 CalendarDate calendar(int day) {

@@ -19,6 +19,8 @@ double clock_seconds(const GameState& game);
 float clock_hour(const GameState& game);
 int clock_day(const GameState& game);
 bool is_night(float hour);
+// "%02d:%02d": the hour and its minute.
+std::string clock_time_text(float hour);
 
 // The game's calendar: day 0 is 1 September 2001 and the year stays 2001 (after 31 December the
 // days run on from 1 January of the same year).

@@ -118,7 +118,7 @@ struct PlayersState {
     PositionMapping mapping = nullptr;
     FigureVisibility visibility = nullptr;
     // The chat box as drawn this frame (for the prompt's placement); zero when not drawn.
-    int chat_box_right = 0, chat_box_height = 0;
+    int chat_box_right = 0, chat_box_height = 0, chat_box_bottom = 0;
     std::string scratch; // drawing's reusable text buffer
 };
 

@@ -250,6 +250,7 @@ bool place_bubble(std::span<const BubbleRect> placed, BubbleRect& r) {
 void reset_layout_hints(GameState& game) {
     game.players.chat_box_right = 0;
     game.players.chat_box_height = 0;
+    game.players.chat_box_bottom = 0;
 }
 
 void draw_other_players(GameState& game) {
@@ -336,6 +337,7 @@ void draw_chat_lines(GameState& game) {
     if (hint) draw_text(game.fonts.small, x + 6, line_y, "Нажмите ENTER, чтобы написать в чат", 0xB0B0B0);
     players.chat_box_right = x + w;
     players.chat_box_height = h;
+    players.chat_box_bottom = y + h;
 }
 
 void draw_chat_input(GameState& game) {

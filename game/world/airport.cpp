@@ -328,21 +328,6 @@ void draw_arrival_caption(GameState& game, float t) {
     draw_text_centered(game, small, h - 8 - 15 * lines, 15, w - 40, controls, with_alpha(0xE8E8E8, alpha));
 }
 
-void draw_place_message(GameState& game, const PlaceMessage& message) {
-    if (message.time_left <= 0 || message.text.empty()) return;
-    const Font& font = game.fonts.bold;
-    const int client_w = game.app.width;
-    const int width = std::min(text_width(font, message.text) + 24, client_w - 20);
-    const int lines = wrapped_line_count(font, width - 24, message.text);
-    const int h = 16 * lines + 8, x = (client_w - width) / 2;
-    const int y = place_panel(game.render, x, game.app.height / 3, width, h, 1);
-    fill_rect(x, y, width, h, 0xB0101828);
-    frame_rect(x, y, width, h, 0xC8A050);
-    const int text_y = text_center_y(font, y, h) - (lines - 1) * 8;
-    draw_text_wrapped(font, x + 13, text_y + 1, width - 24, 16, message.text, -1, 0xFF000000u);
-    draw_text_wrapped(font, x + 12, text_y, width - 24, 16, message.text, -1, 0xF0F0F0);
-}
-
 } // namespace
 
 void draw_airport_overlay(GameState& game) {

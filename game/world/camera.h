@@ -31,3 +31,5 @@ struct PromptLayout {
 PromptLayout prompt_layout(const struct Font& font, const std::string& text, int client_w, int client_h,
                            int chat_right = 0, int chat_height = 0);
 void draw_prompt(GameState& game);
+// A place's message panel, a third of the way down the screen.
+void draw_place_message(GameState& game, const struct PlaceMessage& message);

@@ -47,6 +47,7 @@ struct FlatTelevision {
     int channel = 1;            // 1..5
     float banner = 0;           // seconds the channel number stays shown
     float lesson_clock = -2.5f; // the programme watched from its start (view 4)
+    float murmur = 0;           // seconds until the next murmured syllable
 };
 
 struct FlatState {
@@ -67,6 +68,9 @@ struct FlatState {
     float fridge_door = 0;
     int fridge_food = -1; // the food under the pointer in the fridge view
     float noise = 0;
+    float walked = 0;     // metres, for the head bob
+    bool guest = false;   // another player's flat: the reduced set of spots
+    PlaceMessage message; // the guest's notes
     std::array<FlatDoorState, kFlatDoors> doors{};
     float mother_x = 6, mother_z = 6;
     bool mother_home = false;
@@ -79,9 +83,12 @@ struct FlatState {
 
 // A fresh arrival: defaults for the view, the player, the doors, the television and the computer.
 void flat_enter(GameState& game);
+// The same plan as a guest in another player's flat.
+void flat_enter_guest(GameState& game);
 // One frame of the current view; returns true when Esc asks for the pause menu.
 bool flat_update(GameState& game, float dt);
 void draw_flat(GameState& game);
+void draw_flat_top_bar(GameState& game);
 void draw_flat_overlay(GameState& game);
 
 // Collision: obstacles, doors less than 55 % open and the flat's bounds.

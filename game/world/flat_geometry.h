@@ -12,15 +12,25 @@ struct GameState;
 struct FlatGeometry {
     bool built = false;
     unsigned room_lists = 0; // kFlatRooms consecutive display lists
+    // kOutsideLists consecutive lists: the view by day, then the lights of the night.
     unsigned outside_list = 0;
     int outside_season = -1;
     std::array<FlatRect, 256> obstacles{};
     int obstacle_count = 0;
 };
 
+inline constexpr int kOutsideLists = 2;
+// The tops of the fridge's four shelves, where the food stands.
+inline constexpr std::array<float, 4> kFridgeShelfTops{0.35f, 0.69f, 1.03f, 1.37f};
+// The fridge door turns on the +x face about this edge.
+inline constexpr float kFridgeHingeZ = 5.25f;
+
 // Appends beyond the 256th rectangle are ignored.
 void add_obstacle(FlatGeometry& g, FlatRect r);
+// A circle of `radius` at (x, z) overlaps an obstacle (touching is not overlapping).
 bool obstacle_hit(const FlatGeometry& g, float x, float z, float radius);
+// Every wall segment (door gaps left open) and piece of furniture; needs no GL.
+void fill_flat_obstacles(FlatGeometry& g);
 // 0 winter, 1 spring, 2 summer, 3 autumn, by the game calendar's month.
 int season_of_month(int month);
 

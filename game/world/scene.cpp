@@ -88,6 +88,20 @@ void update_airport_scene(GameState& game, float dt) {
     airport_update(game, dt);
 }
 
+// The chat input takes the keys while open; Enter opens it while walking with nothing in view.
+void update_home_scene(GameState& game, float dt) {
+    if (chat_input_open(game)) {
+        chat_take_input(game);
+        return;
+    }
+    const FlatState& flat = game.flat;
+    if (flat.view == ViewWalking && flat.gaze_spot < 0 && key_pressed(game.input, vk::Return)) {
+        chat_open(game);
+        return;
+    }
+    if (flat_update(game, dt)) open_pause_menu(game);
+}
+
 void update_connecting(GameState& game) {
     if (game.world.scene_time < kConnectingSeconds) return;
     stop_all_sounds();
@@ -166,6 +180,8 @@ void game_update(GameState& game, float dt) {
             update_connecting(game);
             break;
         case SceneHome:
+            update_home_scene(game, dt);
+            break;
         case SceneTown:
             if (!player_at_computer(game) && chat_takes_keys(game)) break; // the computer has the keyboard
             if (key_pressed(game.input, vk::Escape)) open_pause_menu(game);
@@ -183,6 +199,7 @@ void build_location(GameState& game, int location, bool loading_screen) {
     write_graphics_report(game);
     // The airport stays built for the whole run; the other places are not built yet.
     if (location == LocationAirport) hall_build(game);
+    if (location == LocationFlat) flat_build(game, season_of_month(calendar(clock_day(game)).month));
     world.location = location;
     if (game.app.demo.mode != 0) {
         char line[64];
@@ -233,6 +250,7 @@ void enter_home(GameState& game) {
     WorldState& world = game.world;
     stop_all_sounds();
     enter_scene(game, SceneHome);
+    flat_enter(game);
     world.world_area = 1;
     if (link_state(game) == LinkConnected) send_message(game, {"JOIN", "home"});
     clear_players(game);

@@ -40,18 +40,21 @@ WalkKeys read_walk_keys(const InputState& input) {
     return keys;
 }
 
-float walk(PlayerPose& pose, WalkState& state, const WalkKeys& keys, float dt, const AllowedFn& allowed,
-           float step_volume) {
+float walk_step(PlayerPose& pose, const WalkKeys& keys, float dt, float speed, const AllowedFn& allowed) {
     pose.yaw += keys.turn * kTurnSpeed * dt;
     pose.pitch += keys.look * kLookSpeed * dt;
-    const float speed = (keys.run ? kRunSpeed : kWalkSpeed) * dt;
     const float c = std::cos(pose.yaw), s = std::sin(pose.yaw);
-    const float dx = (c * keys.side + s * keys.forward) * speed;
-    const float dz = (s * keys.side - c * keys.forward) * speed;
+    const float dx = (c * keys.side + s * keys.forward) * speed * dt;
+    const float dz = (s * keys.side - c * keys.forward) * speed * dt;
     const float start_x = pose.x, start_z = pose.z;
     if (dx != 0 && allowed(pose.x + dx, pose.z)) pose.x += dx;
     if (dz != 0 && allowed(pose.x, pose.z + dz)) pose.z += dz;
-    const float moved = std::hypot(pose.x - start_x, pose.z - start_z);
+    return std::hypot(pose.x - start_x, pose.z - start_z);
+}
+
+float walk(PlayerPose& pose, WalkState& state, const WalkKeys& keys, float dt, const AllowedFn& allowed,
+           float step_volume) {
+    const float moved = walk_step(pose, keys, dt, keys.run ? kRunSpeed : kWalkSpeed, allowed);
     state.step_distance += moved;
     if (state.step_distance > kStepLength) {
         play_sound(kFootstepSound, step_volume);

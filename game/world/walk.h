@@ -37,6 +37,8 @@ struct WalkState {
 // distance moved.
 float walk(PlayerPose& pose, WalkState& state, const WalkKeys& keys, float dt, const AllowedFn& allowed,
            float step_volume);
+// The same without footsteps, at `speed` metres per second: turning, looking and the sliding step.
+float walk_step(PlayerPose& pose, const WalkKeys& keys, float dt, float speed, const AllowedFn& allowed);
 void clamp_pitch(PlayerPose& pose, float limit);
 
 // The nearest allowed point around the pose (searched in rings out to `max_radius` metres); false

@@ -1,0 +1,96 @@
+// The home tour ("/demohome"): registers a fresh citizen so the server keeps a home for it, rides the
+// connecting screen into the flat and photographs every room, the fridge, the television, the bath
+// and the bed at night.
+#include "game/app/diagnostics.h"
+#include "game/game_state.h"
+#include "game/net/link.h"
+#include "game/net/passport.h"
+#include "game/world/flat_spots.h"
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+enum NextPicture { Room, TelevisionOn, FridgeOpen, BedAtNight };
+
+struct HomeShot {
+    float wait;
+    const char* name;
+    float x, z, yaw, pitch; // where the next picture is taken from
+    NextPicture next = Room;
+};
+
+// Each step photographs what the previous one set up, then places the camera for the next.
+constexpr HomeShot kShots[] = {
+    {0, nullptr, 0.9f, 1.9f, -0.75f, -0.2f},                // my room: desk, bed, piggy bank
+    {2.5f, "shot41_myroom.bmp", 3.0f, 2.2f, 1.03f, -0.15f}, // the living room toward the television
+    {2.5f, "shot42_living.bmp", 5.0f, 0.3f, 1.5708f, -0.12f, TelevisionOn},
+    {2.5f, "shot43_tv.bmp", 1.0f, 3.3f, 1.5708f, -0.05f},   // the corridor toward the front door
+    {2.5f, "shot44_corridor.bmp", 6.2f, 4.6f, kPi, -0.15f}, // the kitchen
+    {2.5f, "shot45_kitchen.bmp", 2.6f, 4.4f, kPi, -0.35f},  // the bathroom
+    {2.5f, "shot46_bath.bmp", 3.65f, 4.3f, kPi, -0.45f},    // the toilet
+    {2.5f, "shot47_toilet.bmp", 0.0f, 4.6f, 2.6f, -0.12f},  // the mother's room
+    {2.5f, "shot48_mother.bmp", 5.95f, 4.92f, -kPi / 2, -0.36f, FridgeOpen},
+    {2.5f, "shot49_fridge.bmp", -0.9f, -0.6f, -kPi / 2, -0.4f, BedAtNight},
+    {3.5f, "shot50_bed.bmp", 0, 0, 0, 0},
+};
+constexpr int kShotCount = sizeof kShots / sizeof kShots[0];
+
+void stand(GameState& game, const HomeShot& s) {
+    FlatState& flat = game.flat;
+    flat_set_view(flat, ViewWalking);
+    flat.player = {s.x, s.z, s.yaw, s.pitch};
+    flat.camera = {s.x, 1.6f, s.z, s.yaw, s.pitch};
+}
+
+void sign_in(GameState& game) {
+    TourState& tour = game.tour;
+    if (tour.signed_in || game.passport.citizen.registered || link_state(game) != LinkConnected) return;
+    tour.signed_in = true;
+    const ArrivalCard card = tour_card(game);
+    send_message(game,
+                 {"REG", card.nick, card.password, "1", card.year, card.city, appearance_code(card.look)});
+}
+
+// After a shot: the camera and whatever else the next picture needs.
+void set_up(GameState& game, const HomeShot& shot) {
+    stand(game, shot);
+    switch (shot.next) {
+        case TelevisionOn:
+            if (!game.flat.tv.on) flat_act(game, SpotTelevision);
+            break;
+        case FridgeOpen:
+            flat_act(game, SpotFridge);
+            break;
+        case BedAtNight:
+            // Staged like the camera: the hour is pinned for the picture, and the character lies down
+            // without asking the server, whose clock may say it is day.
+            game.clock.hour_override = 23;
+            game.life.asleep = true;
+            break;
+        case Room:
+            break;
+    }
+}
+
+} // namespace
+
+void home_tour_step(GameState& game, float dt) {
+    TourState& tour = game.tour;
+    sign_in(game);
+    if (game.world.scene != SceneHome || tour.step < 0 || !game.flat.home_applied) return;
+    tour.step_time += dt;
+    if (tour.step_time < kShots[tour.step].wait) return;
+    tour.step_time = 0;
+    if (kShots[tour.step].name) tour_shot(game, kShots[tour.step].name);
+    if (tour.step + 1 == kShotCount) {
+        diag_log_append(game.app, "home of " + game.passport.citizen.nick + "\r\n");
+        demo_log_step(game, "end");
+        game.clock.hour_override = -1;
+        game.app.running = false;
+        tour.step = -1;
+        return;
+    }
+    set_up(game, kShots[tour.step]);
+    ++tour.step;
+}

@@ -1,0 +1,216 @@
+// The flat on screen: the rooms, the moving parts, the food in the open fridge, and the overlay
+// (prompt, needs, top bar, messages, hints).
+#include "game/game_state.h"
+#include "game/life/clock.h"
+#include "game/life/home.h"
+#include "game/net/players.h"
+#include "game/render/gl_state.h"
+#include "game/render/text.h"
+#include "game/world/camera.h"
+#include "game/world/flat.h"
+#include "game/world/flat_spots.h"
+
+#include <GL/gl.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr uint32_t kClearColour = 0x101820;
+
+// The foods on the fridge's three lower shelves, four to a shelf: all in the fridge view's frame.
+SpotPoint food_position(int food) {
+    const int shelf = food / 4, place = food % 4;
+    return {4.62f, kFridgeShelfTops[static_cast<size_t>(shelf)], 4.7f + 0.15f * static_cast<float>(place)};
+}
+
+uint32_t food_colour(int food) {
+    static constexpr uint32_t kColours[] = {0xF4F4F0, 0xE8E8F8, 0xD08080, 0xF0D060, 0x4060C0, 0xF0A0C0,
+                                            0x60C040, 0xA06040, 0xC03030, 0xE0A090, 0x40A0E0, 0xE0C090};
+    return kColours[food];
+}
+
+void draw_foods(GameState& game) {
+    const HomeLife& life = game.life;
+    glDisable(GL_TEXTURE_2D);
+    glBegin(GL_QUADS);
+    for (int food = 0; food < kFoodCount; ++food) {
+        if (life.fridge[static_cast<size_t>(food)] <= 0) continue;
+        const SpotPoint p = food_position(food);
+        set_colour(food_colour(food));
+        const float h = 0.12f, r = 0.05f;
+        glVertex3f(p.x, p.y, p.z - r);
+        glVertex3f(p.x, p.y, p.z + r);
+        glVertex3f(p.x, p.y + h, p.z + r);
+        glVertex3f(p.x, p.y + h, p.z - r);
+    }
+    glEnd();
+    glEnable(GL_TEXTURE_2D);
+}
+
+// Screen position of a point through the camera's matrices; false behind the camera.
+bool to_screen(const GameState& game, SpotPoint p, float& sx, float& sy) {
+    const Mat4 m = multiply(game.render.projection, game.render.view);
+    float clip[4] = {0, 0, 0, 0};
+    const float v[4] = {p.x, p.y, p.z, 1};
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 4; ++col) clip[row] += at(m, row, col) * v[col];
+    if (clip[3] <= 0.01f) return false;
+    sx = (clip[0] / clip[3] * 0.5f + 0.5f) * static_cast<float>(game.app.width);
+    sy = (0.5f - clip[1] / clip[3] * 0.5f) * static_cast<float>(game.app.height);
+    return true;
+}
+
+void pick_food(GameState& game) {
+    FlatState& flat = game.flat;
+    flat.fridge_food = -1;
+    float best = 1e9f;
+    for (int food = 0; food < kFoodCount; ++food) {
+        float sx = 0, sy = 0;
+        SpotPoint p = food_position(food);
+        p.y += 0.06f;
+        if (!to_screen(game, p, sx, sy)) continue;
+        const float dx = sx - static_cast<float>(game.input.mouse_x),
+                    dy = sy - static_cast<float>(game.input.mouse_y);
+        const float d = dx * dx + dy * dy;
+        if (d < best) best = d, flat.fridge_food = food;
+    }
+}
+
+void draw_food_labels(GameState& game) {
+    const Font& font = game.fonts.small;
+    for (int food = 0; food < kFoodCount; ++food) {
+        float sx = 0, sy = 0;
+        SpotPoint p = food_position(food);
+        p.y += 0.16f;
+        if (!to_screen(game, p, sx, sy)) continue;
+        // Only the food under the pointer is named; the others show their count, so labels never overlap.
+        const bool lit = food == game.flat.fridge_food;
+        const int count = game.life.fridge[static_cast<size_t>(food)];
+        char label[80];
+        if (lit)
+            std::snprintf(label, sizeof label, "%s  x%d", kFoods[static_cast<size_t>(food)].name, count);
+        else
+            std::snprintf(label, sizeof label, "x%d", count);
+        const int w = text_width(font, label) + 8;
+        const int x = static_cast<int>(sx) - w / 2, y = static_cast<int>(sy) - 16;
+        fill_rect(x, y, w, 16, lit ? 0xE0FFE070 : 0xA0000000);
+        draw_text(font, x + 4, y + 1, label, lit ? 0x000000 : 0xFFFFFF);
+    }
+    const char* hint = "Наведи мышь на еду, клик — съесть.   E / Esc — закрыть";
+    draw_text_centered(game, font, game.app.height - 40, 20, game.app.width, hint, 0xFFFFFF);
+}
+
+unsigned screen_tint(const FlatTelevision& tv) {
+    static constexpr unsigned kChannels[] = {0x406080, 0x608040, 0x806040, 0x3050A0, 0x808080};
+    return kChannels[(tv.channel - 1) % 5];
+}
+
+void draw_computer(GameState& game) {
+    const FlatState& flat = game.flat;
+    if (!flat.computer_given) return;
+    glDisable(GL_TEXTURE_2D);
+    glBegin(GL_QUADS);
+    set_colour(0xD8D0B8); // the monitor's case
+    glVertex3f(0.35f, 0.78f, -2.3f);
+    glVertex3f(0.85f, 0.78f, -2.3f);
+    glVertex3f(0.85f, 1.2f, -2.3f);
+    glVertex3f(0.35f, 1.2f, -2.3f);
+    set_colour(flat.pc_power == PcOn ? 0x008080 : flat.pc_power == PcBooting ? 0x202020 : 0x101010);
+    glVertex3f(0.39f, 0.82f, -2.29f);
+    glVertex3f(0.81f, 0.82f, -2.29f);
+    glVertex3f(0.81f, 1.16f, -2.29f);
+    glVertex3f(0.39f, 1.16f, -2.29f);
+    glEnd();
+    glEnable(GL_TEXTURE_2D);
+}
+
+void draw_loading(GameState& game) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    begin_2d(game);
+    draw_text_centered(game, game.fonts.large, game.app.height / 2 - 12, 24, game.app.width,
+                       "Загрузка квартиры...", 0xFFFFFF);
+}
+
+const char* mother_line(const FlatState& flat) {
+    return flat.mother_home ? "Мама: здесь" : "Мама: ушла в магазин";
+}
+
+void draw_bottom_hints(GameState& game) {
+    const FlatState& flat = game.flat;
+    const Font& f = game.fonts.small;
+    const int h = game.app.height;
+    if (flat.view == ViewWalking) {
+        const char* hint = "Мышь с правой кнопкой — смотреть,  WASD — ходить,  E — действие,  Esc — меню";
+        const int x = std::max(200, (game.app.width - text_width(f, hint)) / 2);
+        draw_text_shadow(f, x, h - 20, hint, 0xC0C0C0);
+    }
+    if (flat.view == ViewComputer && flat.view_time > 1)
+        draw_text(f, 10, h - 20, "Esc — встать из-за компьютера", 0x909090);
+    if (flat.view == ViewSitting) draw_text(f, 10, h - 20, "W / E — встать", 0xC0C0C0);
+    if (flat.view == ViewAsleep)
+        draw_text_centered(game, game.fonts.bold, h / 2 + 40, 20, game.app.width,
+                           "Бодрость восстанавливается. Можно выйти из игры — персонаж будет спать.",
+                           0xFFFFFF);
+    if (flat.view == ViewTimed)
+        draw_text_centered(game, game.fonts.large, h / 2 - 12, 24, game.app.width, flat.timed.text, 0xFFFFFF);
+}
+
+void draw_tv_banner(GameState& game) {
+    const FlatTelevision& tv = game.flat.tv;
+    if (tv.banner <= 0 || !tv.on) return;
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", tv.channel);
+    draw_text_shadow(game.fonts.large, game.app.width - 60, 70, text, 0x40FF40);
+}
+
+} // namespace
+
+void draw_flat(GameState& game) {
+    FlatState& flat = game.flat;
+    if (!flat.geometry.built) {
+        draw_loading(game);
+        return;
+    }
+    const FlatCamera& c = flat.camera;
+    setup_camera(game, kClearColour, c.x, c.y, c.z, c.yaw, c.pitch);
+    flat_draw_static(game, clock_hour(game));
+    flat_draw_doors(game, {flat.doors[0].openness, flat.doors[1].openness, flat.doors[2].openness,
+                           flat.doors[3].openness, flat.doors[4].openness});
+    flat_draw_fridge_door(game, flat.fridge_door);
+    flat_draw_tv_screen(game, flat.tv.on, screen_tint(flat.tv));
+    draw_computer(game);
+    if (flat.fridge_door > 0.5f) draw_foods(game);
+    draw_other_players(game);
+    if (flat.view == ViewFridge) pick_food(game);
+}
+
+void draw_flat_top_bar(GameState& game) {
+    const FlatState& flat = game.flat;
+    if (!flat.geometry.built || flat.guest) return;
+    draw_home_top_bar(game, kRoomNames[static_cast<size_t>(room_at(flat.player.x, flat.player.z))]);
+}
+
+void draw_flat_overlay(GameState& game) {
+    FlatState& flat = game.flat;
+    if (!flat.geometry.built) return;
+    if (flat.view == ViewWalking)
+        fill_rect(game.app.width / 2 - 1, game.app.height / 2 - 1, 3, 3, 0xA0FFFFFF);
+    if (flat.view == ViewFridge) draw_food_labels(game);
+    if (flat.view == ViewWalking && flat.gaze_spot >= 0 && flat.gaze_spot != flat.used_spot)
+        show_prompt(game, spot_prompt(game, flat.gaze_spot));
+    draw_prompt(game);
+    draw_tv_banner(game);
+    draw_bottom_hints(game);
+    if (flat.guest) {
+        draw_place_message(game, flat.message);
+        return;
+    }
+    draw_needs_panel(game, game.life.asleep, mother_line(flat));
+    draw_home_message(game, 62, flat.view == ViewWalking ? game.players.chat_box_bottom : 0);
+    if (!flat.home_applied)
+        draw_text_centered(game, game.fonts.bold, game.app.height / 2 + 60, 20, game.app.width,
+                           "Загрузка квартиры...", 0xFFFFFF);
+}
