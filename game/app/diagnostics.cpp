@@ -5,6 +5,7 @@
 #include "game/game_state.h"
 #include "game/pc/fs/pcfs.h"
 #include "game/world/airport.h"
+#include "game/world/flat_geometry.h"
 
 #include <GL/gl.h>
 #include <cstdio>
@@ -165,6 +166,7 @@ void tour_type(const std::string& text) {
 
 void run_audit(GameState& game) {
     game.audit.tag = 2;
+    flat_build(game, season_of_month(calendar(clock_day(game)).month));
     hall_check_paths(game);
     write_audit(game);
 }

@@ -21,7 +21,7 @@ constexpr float kStepLength = 0.7f, kBodyRadius = 0.25f, kStuckDelay = 0.6f;
 constexpr float kHomeWaitLinked = 6, kHomeWaitAlone = 1;
 constexpr float kPosReportGap = 15;
 constexpr int kDoorSound = 25, kFootstepSound = 7, kFridgeCloseSound = 16, kSitSound = 13;
-constexpr int kPowerOnSound = 24, kPowerBeepSound = 32, kStartupSound = 34;
+constexpr int kPowerOnSound = 24, kPowerBeepSound = 32, kStartupSound = 34, kRoomToneLoop = 8;
 
 float door_factor(const FlatState& flat, int room) {
     for (int d = 0; d < kFlatDoors; ++d) {
@@ -387,6 +387,8 @@ void flat_enter(GameState& game) {
     flat.camera = {0.2f, 1.6f, 1.3f, 0, -0.12f};
     flat.computer_given = game.life.onboard != 0;
     flat.lesson_done = game.life.lesson != 0;
+    game.life.fresh_home = false; // only a HOME answering this entry's JOIN counts
+    set_loop_volume(kRoomToneLoop, 0.2f);
 }
 
 void flat_enter_guest(GameState& game) {

@@ -209,7 +209,11 @@ void build_location(GameState& game, int location, bool loading_screen) {
     }
 }
 
-void refresh_outdoor_look(GameState&) {}
+// The flat's outside follows the season of the game calendar; nothing else outdoors is built yet.
+void refresh_outdoor_look(GameState& game) {
+    if (game.world.location == LocationFlat)
+        flat_build(game, season_of_month(calendar(clock_day(game)).month));
+}
 
 void enter_title(GameState& game) {
     enter_scene(game, SceneTitle);
