@@ -1,6 +1,6 @@
 // The home tour ("/demohome"): registers a fresh citizen so the server keeps a home for it, rides the
-// connecting screen into the flat and photographs every room, the fridge, the television, the bath
-// and the bed at night.
+// connecting screen into the flat and photographs every room, the piggy bank, the fridge, the
+// television, the bath and the bed at night.
 #include "game/app/diagnostics.h"
 #include "game/game_state.h"
 #include "game/net/link.h"
@@ -11,7 +11,7 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-enum NextPicture { Room, TelevisionOn, FridgeOpen, BedAtNight };
+enum NextPicture { Room, TelevisionOn, PiggyBank, FridgeOpen, BedAtNight };
 
 struct HomeShot {
     float wait;
@@ -30,9 +30,10 @@ constexpr HomeShot kShots[] = {
     {2.5f, "shot45_kitchen.bmp", 2.6f, 4.4f, kPi, -0.35f},  // the bathroom
     {2.5f, "shot46_bath.bmp", 3.65f, 4.3f, kPi, -0.45f},    // the toilet
     {2.5f, "shot47_toilet.bmp", 0.0f, 4.6f, 2.6f, -0.12f},  // the mother's room
-    {2.5f, "shot48_mother.bmp", 5.95f, 4.92f, -kPi / 2, -0.36f, FridgeOpen},
-    {2.5f, "shot49_fridge.bmp", -0.9f, -0.6f, -kPi / 2, -0.4f, BedAtNight},
-    {3.5f, "shot50_bed.bmp", 0, 0, 0, 0},
+    {2.5f, "shot48_mother.bmp", 1.36f, -1.0f, 0, -0.55f, PiggyBank},
+    {2.5f, "shot49_piggy.bmp", 5.95f, 4.92f, -kPi / 2, -0.36f, FridgeOpen},
+    {2.5f, "shot50_fridge.bmp", -0.9f, -0.6f, -kPi / 2, -0.4f, BedAtNight},
+    {3.5f, "shot51_bed.bmp", 0, 0, 0, 0},
 };
 constexpr int kShotCount = sizeof kShots / sizeof kShots[0];
 
@@ -58,6 +59,10 @@ void set_up(GameState& game, const HomeShot& shot) {
     switch (shot.next) {
         case TelevisionOn:
             if (!game.flat.tv.on) flat_act(game, SpotTelevision);
+            break;
+        case PiggyBank: // a coin for the piggy bank, with every need listed
+            game.life.show_all_needs = true;
+            flat_act(game, SpotPiggyBank);
             break;
         case FridgeOpen:
             flat_act(game, SpotFridge);
