@@ -169,7 +169,7 @@ void advance_needs(HomeLife& life, Activity kind, float dt) {
     }
 }
 
-void needs_update(GameState& game, Activity kind, bool reminders_allowed, bool /*walking*/, float dt) {
+void needs_update(GameState& game, Activity kind, bool reminders_allowed, float dt) {
     HomeLife& life = game.life;
     const float toilet_before = life.needs[NeedToilet];
     advance_needs(life, kind, dt);

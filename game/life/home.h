@@ -79,9 +79,8 @@ void draw_home_message(GameState& game, int top_y, int chat_bottom);
 // The rates of the activity over dt real seconds, vigour's fall scaled by the tiredness; clamped.
 void advance_needs(HomeLife& life, Activity kind, float dt);
 // One frame: the needs, the local accident while the link is not up, the reminders (when allowed:
-// not in a dialogue, the television lesson or asleep) and the activity report. `walking` is for the
-// first-use hunger tip, which comes with the tips.
-void needs_update(GameState& game, Activity kind, bool reminders_allowed, bool walking, float dt);
+// not in a dialogue, the television lesson or asleep) and the activity report.
+void needs_update(GameState& game, Activity kind, bool reminders_allowed, float dt);
 bool player_is_girl(const GameState& game);
 
 // [Server requests]: HACT with the action and up to three arguments ({action, args...}), only while

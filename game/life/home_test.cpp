@@ -124,7 +124,7 @@ TEST_F(Home, AccidentHappensLocallyOnlyWithoutTheLink) {
         if (c.is_girl) girl();
         life().needs[NeedToilet] = 1;
         life().needs[NeedHygiene] = 700;
-        needs_update(*game, ActivityIdle, false, false, 36);
+        needs_update(*game, ActivityIdle, false, 36);
         EXPECT_EQ(shown(), c.message);
         EXPECT_FLOAT_EQ(life().needs[NeedToilet], c.linked ? 0 : 1000);
         EXPECT_FLOAT_EQ(life().needs[NeedHygiene], c.linked ? 697 : 97);
@@ -136,9 +136,9 @@ TEST_F(Home, EatingLeavesTheToiletAtOneAndTheAccidentComesWithTime) {
     life().fridge[food_index("soda")] = 1;
     ASSERT_TRUE(eat_food(*game, food_index("soda")));
     EXPECT_FLOAT_EQ(life().needs[NeedToilet], 1);
-    needs_update(*game, ActivityIdle, false, false, 0);
+    needs_update(*game, ActivityIdle, false, 0);
     EXPECT_EQ(shown(1), ""); // nothing but the eating line
-    needs_update(*game, ActivityIdle, false, false, 10);
+    needs_update(*game, ActivityIdle, false, 10);
     EXPECT_FLOAT_EQ(life().needs[NeedToilet], 1000);
 }
 
@@ -160,33 +160,33 @@ TEST_F(Home, RemindersDependOnTheLevelAndTheHour) {
         life().needs.fill(900);
         life().needs[c.need] = c.value;
         game->clock.hour_override = c.hour;
-        needs_update(*game, ActivityIdle, false, false, 0);
+        needs_update(*game, ActivityIdle, false, 0);
         EXPECT_EQ(shown(), ""); // not allowed
-        needs_update(*game, ActivityIdle, true, false, 0);
+        needs_update(*game, ActivityIdle, true, 0);
         EXPECT_EQ(shown(), c.message) << c.need << " " << c.value;
     }
 }
 
 TEST_F(Home, RemindersWaitForTheirCooldowns) {
     life().needs = {900, 900, 900, 100, 900, 900};
-    needs_update(*game, ActivityIdle, true, false, 1);
+    needs_update(*game, ActivityIdle, true, 1);
     EXPECT_EQ(shown(), "Ой-ой-ой! Срочно в туалет!!!");
     home_message_update(life(), 10);
-    needs_update(*game, ActivityIdle, true, false, 11);
+    needs_update(*game, ActivityIdle, true, 11);
     EXPECT_EQ(shown(), "");
-    needs_update(*game, ActivityIdle, true, false, 1.5f);
+    needs_update(*game, ActivityIdle, true, 1.5f);
     EXPECT_EQ(shown(), "Ой-ой-ой! Срочно в туалет!!!");
 }
 
 TEST_F(Home, ActivityChangesAreReportedAfterAPauseExceptSleep) {
     connect();
-    needs_update(*game, ActivityTv, false, false, 1);
+    needs_update(*game, ActivityTv, false, 1);
     EXPECT_EQ(sent(), "");
-    needs_update(*game, ActivityTv, false, false, 0.5f);
+    needs_update(*game, ActivityTv, false, 0.5f);
     EXPECT_EQ(sent(), "HACT\tact\ttv\n");
-    needs_update(*game, ActivitySleep, false, false, 2);
+    needs_update(*game, ActivitySleep, false, 2);
     EXPECT_EQ(sent(), "");
-    needs_update(*game, ActivityIdle, false, false, 2);
+    needs_update(*game, ActivityIdle, false, 2);
     EXPECT_EQ(sent(), "HACT\tact\tidle\n");
 }
 

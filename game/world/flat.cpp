@@ -407,7 +407,7 @@ bool flat_update(GameState& game, float dt) {
         home_message_update(game.life, dt);
         const bool reminders =
             flat.view != ViewDialogue && flat.view != ViewTelevision && flat.view != ViewAsleep;
-        needs_update(game, activity_kind(game), reminders, flat.view == ViewWalking, dt);
+        needs_update(game, activity_kind(game), reminders, dt);
         if (game.life.asleep && flat.view != ViewAsleep && flat.view != ViewDialogue) lie_down(flat);
     }
     update_doors(game, dt);
