@@ -3,6 +3,7 @@
 
 #include "game/app/app.h"
 #include "game/app/diagnostics.h"
+#include "game/app/help.h"
 #include "game/app/input.h"
 #include "game/app/menus.h"
 #include "game/audio/sound.h"
@@ -27,6 +28,7 @@ struct GameState {
     AppState app;
     InputState input;
     MenuState menus;
+    HelpState help;
     WorldState world;
     AudioState audio;
     RenderState render;

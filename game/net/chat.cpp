@@ -1,4 +1,5 @@
 // The chat history, the chat input and the roster of who is on-line.
+#include "game/app/help.h"
 #include "game/app/input.h"
 #include "game/audio/sound.h"
 #include "game/game_state.h"
@@ -130,6 +131,10 @@ bool chat_input_open(const GameState& game) {
 void chat_open(GameState& game) {
     game.players.input.text.clear();
     game.players.input.open = true;
+    offer_tip(
+        game, "chat", "Чат",
+        "Сообщение увидят все, кто сейчас в игре, над головой — те, кто рядом. Enter — отправить, Esc — "
+        "закрыть.");
 }
 
 void chat_send(GameState& game) {

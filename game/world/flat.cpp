@@ -1,6 +1,7 @@
 // The flat's frame: entry, doors, collision, sound through doors, walking and the view modes.
 #include "game/world/flat.h"
 
+#include "game/app/help.h"
 #include "game/app/keys.h"
 #include "game/audio/sound.h"
 #include "game/game_state.h"
@@ -111,6 +112,11 @@ bool update_walking(GameState& game, float dt) {
     FlatState& flat = game.flat;
     if (key_pressed(game.input, vk::Escape)) return true;
     walk_flat(game, dt);
+    if (!flat.guest && game.life.needs[NeedSatiety] < 400)
+        offer_tip(
+            game, "hungry", "Проголодался",
+            "Поесть можно из холодильника на кухне или из рюкзака (I): чипсы и лимонад продаются в киоске "
+            "во дворе.");
     flat_pick(game);
     if (!flat.guest && key_pressed(game.input, 'N')) toggle_needs_panel(game.life);
     if (key_pressed(game.input, 'Q')) flat_q_key(game);
@@ -457,6 +463,9 @@ void flat_sit_at_computer(GameState& game) {
     }
     flat.player = {0.6f, -1.55f, 0, -0.02f};
     set_view(flat, ViewComputer);
+    offer_tip(game, "pc", "Компьютер",
+              "Пуск -> «Справка: с чего начать» — как выйти в Интернет и что тут есть. Esc — встать из-за "
+              "компьютера.");
 }
 
 void flat_start_lesson(GameState& game) {

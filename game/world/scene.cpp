@@ -55,6 +55,19 @@ bool menus_take_frame(GameState& game) {
     return false;
 }
 
+// The help and tips get their update; the first-run help opens by itself where the player walks.
+// While the help is open it takes the frame (a tour runs on regardless).
+bool help_takes_frame(GameState& game, float dt) {
+    tips_update(game, dt);
+    const SceneId scene = game.world.scene;
+    const bool demo = game.app.demo.mode != 0;
+    const bool walking_scene = scene == SceneAirport || scene == SceneHome || scene == SceneTown;
+    if (!help_open(game) && walking_scene && !chat_input_open(game) && !demo) offer_first_run_help(game);
+    if (!help_open(game) || demo) return false;
+    game.input.key_event_count = 0;
+    return true;
+}
+
 bool zoom_possible(const GameState& game) {
     const SceneId scene = game.world.scene;
     if (scene != SceneAirport && scene != SceneTown && scene != SceneHome) return false;
@@ -157,11 +170,16 @@ void game_update(GameState& game, float dt) {
     players_service(game, dt);
     toggle_fps(game);
     if (menus_take_frame(game)) return;
+    if (help_takes_frame(game, dt)) return;
 
     const bool zoom = zoom_possible(game);
     const SceneId scene = world.scene;
     const bool keeps_target = scene == SceneAirport || scene == SceneHome || scene == SceneTown;
     update_zoom(world.zoom, world.zoom_target, game.input, dt, zoom, keeps_target);
+    if (zoom && world.zoom > 1.3f)
+        offer_tip(game, "zoom", "Приближение",
+                  "Колёсико мыши или правая кнопка — приблизить вид, колёсико назад — обычный. Без мыши: "
+                  "держать Z или + и -.");
 
     if (world.left_airport == 0 && scene != SceneConnecting) airport_tick(game, dt);
     switch (scene) {
