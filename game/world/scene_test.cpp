@@ -10,6 +10,7 @@ namespace {
 
 TEST(Scenes, ArrivalThroughTheConnectingScreen) {
     auto game = std::make_unique<GameState>();
+    game->help.first_run_shown = 1; // a returning player: the controls help does not open by itself
     WorldState& world = game->world;
     EXPECT_EQ(location_needed(*game), LocationAirport);
     enter_airport(*game);
