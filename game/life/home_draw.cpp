@@ -1,4 +1,5 @@
 // The home's heads-up drawing: the message line, the needs panel and the top bar.
+#include "game/app/help.h"
 #include "game/audio/sound.h"
 #include "game/game_state.h"
 #include "game/life/home.h"
@@ -87,11 +88,15 @@ void draw_needs_panel(GameState& game, bool asleep, const char* mother_line) {
         row += kRow;
     }
     for (int i = 0; i < count; ++i, row += kRow) draw_need_row(game, x, row, listed[static_cast<size_t>(i)]);
-    if (!mother_line) return;
-    draw_text_vcentered(small, x + 6, row, kRow, mother_line, 0xD0D8E8);
-    constexpr std::string_view kHint = "N — все";
-    if (!all && text_width(small, mother_line) + text_width(small, kHint) + 20 <= kPanelWidth)
-        draw_right(small, x, row, kHint, kHintGrey);
+    if (mother_line) {
+        draw_text_vcentered(small, x + 6, row, kRow, mother_line, 0xD0D8E8);
+        constexpr std::string_view kHint = "N — все";
+        if (!all && text_width(small, mother_line) + text_width(small, kHint) + 20 <= kPanelWidth)
+            draw_right(small, x, row, kHint, kHintGrey);
+    }
+    show_tooltip(game, x, y, kPanelWidth, h,
+                 all ? "Потребности. N — показать только те, что ниже 60 %"
+                     : "Потребности (ниже 60 %). N — показать все шесть");
 }
 
 void toggle_needs_panel(HomeLife& life) {
