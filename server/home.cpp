@@ -1,4 +1,5 @@
 #include "home.h"
+#include "common/text.h"
 
 #include "log.h"
 #include "presence.h"
@@ -11,21 +12,6 @@
 namespace {
 
 constexpr const char* kActivityNames[] = {"idle", "tv", "sleep", "pc"};
-
-std::string_view trim(std::string_view s) {
-    const size_t first = s.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
-template <typename T>
-bool parse_number(std::string_view text, T& value, T low, T high) {
-    T v{};
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size() || v < low || v > high) return false;
-    value = v;
-    return true;
-}
 
 std::string num(int64_t v) {
     return std::to_string(v);
@@ -71,8 +57,8 @@ bool parse_fridge(std::string_view text, Fridge& fridge) {
     Fridge read{};
     while (!text.empty()) {
         std::string_view entry = take_until(text, ',');
-        const int food = food_index(trim(take_until(entry, ':')));
-        if (food < 0 || !parse_number(trim(entry), read[food], 0, 999)) return false;
+        const int food = food_index(text::trim(take_until(entry, ':')));
+        if (food < 0 || !text::parse_number(text::trim(entry), read[food], 0, 999)) return false;
     }
     fridge = read;
     return true;
@@ -278,8 +264,9 @@ HactResult pos(HomeState& home, Args args, const HactContext& context, const Hom
         return silent(changed);
     }
     int x = 0, z = 0, yaw = 0;
-    if (args.size() < 3 || !parse_number(args[0], x, -100000, 100000) ||
-        !parse_number(args[1], z, -100000, 100000) || !parse_number(args[2], yaw, -100000, 100000))
+    if (args.size() < 3 || !text::parse_number(args[0], x, -100000, 100000) ||
+        !text::parse_number(args[1], z, -100000, 100000) ||
+        !text::parse_number(args[2], yaw, -100000, 100000))
         return bad_arguments();
     if (!context.at_home) return refused("away", "Это можно только дома.");
     // The flat's walkable floor, in hundredths of metres.
@@ -323,7 +310,7 @@ HactResult toilet(HomeState& home, Args, const HactContext&, const HomeEconomy&)
 
 HactResult call(HomeState& home, Args args, const HactContext& context, const HomeEconomy&) {
     int friend_number = 0;
-    if (args.empty() || !parse_number(args[0], friend_number, 0, 9)) return bad_arguments();
+    if (args.empty() || !text::parse_number(args[0], friend_number, 0, 9)) return bad_arguments();
     add_need(home, NeedSocial, context.game_seconds - home.last_call >= kHour ? 150 : 40);
     home.last_call = context.game_seconds;
     return answered();
@@ -354,8 +341,8 @@ HactResult wake(HomeState& home, Args, const HactContext& context, const HomeEco
 
 HactResult tv(HomeState& home, Args args, const HactContext&, const HomeEconomy&) {
     int on = 0, channel = 1;
-    if (args.empty() || !parse_number(args[0], on, 0, 1)) return bad_arguments();
-    if (args.size() < 2 || !parse_number(args[1], channel, 1, 5)) channel = 1;
+    if (args.empty() || !text::parse_number(args[0], on, 0, 1)) return bad_arguments();
+    if (args.size() < 2 || !text::parse_number(args[1], channel, 1, 5)) channel = 1;
     const bool changed = home.tv_on != (on == 1) || home.tv_channel != channel;
     home.tv_on = on == 1;
     home.tv_channel = channel;
@@ -376,7 +363,8 @@ HactResult piggy(HomeState& home, Args args, const HactContext&, const HomeEcono
     if (way != "in") return bad_arguments();
     if (home.pocket <= 0) return refused("empty", "Класть нечего: в кармане пусто.");
     int64_t amount = 0;
-    if (args.size() < 2 || !parse_number(args[1], amount, int64_t{1}, std::min(home.pocket, kMostPerPress)))
+    if (args.size() < 2 ||
+        !text::parse_number(args[1], amount, int64_t{1}, std::min(home.pocket, kMostPerPress)))
         return refused("amount", "Положить можно от 1 до 10 р., но не больше, чем в кармане.");
     home.pocket -= amount;
     home.piggy += amount;

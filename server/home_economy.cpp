@@ -1,4 +1,5 @@
 #include "home_economy.h"
+#include "common/text.h"
 
 #include "log.h"
 
@@ -10,28 +11,12 @@
 
 namespace {
 
-std::string_view trim(std::string_view s) {
-    const size_t first = s.find_first_not_of(" \t\r");
-    if (first == std::string_view::npos) return {};
-    const size_t last = s.find_last_not_of(" \t\r");
-    return s.substr(first, last - first + 1);
-}
-
-template <typename T>
-bool parse_number(std::string_view text, T& value, T low, T high) {
-    T v{};
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size() || v < low || v > high) return false;
-    value = v;
-    return true;
-}
-
 bool parse_needs(std::string_view text, std::array<double, kNeedCount>& needs) {
     std::array<double, kNeedCount> read{};
     for (int i = 0; i < kNeedCount; ++i) {
         const size_t comma = text.find(',');
-        const std::string_view item = trim(text.substr(0, comma));
-        if (!parse_number(item, read[i], 0.0, 1000.0)) return false;
+        const std::string_view item = text::trim(text.substr(0, comma));
+        if (!text::parse_number(item, read[i], 0.0, 1000.0)) return false;
         if ((comma == std::string_view::npos) != (i == kNeedCount - 1)) return false;
         text = comma == std::string_view::npos ? std::string_view{} : text.substr(comma + 1);
     }
@@ -46,25 +31,27 @@ const std::map<std::string, Setter, std::less<>>& setters() {
         {"start.needs", [](std::string_view v, HomeEconomy& e) { return parse_needs(v, e.needs); }},
         {"start.pocket",
          [](std::string_view v, HomeEconomy& e) {
-             return parse_number(v, e.pocket, int64_t{0}, int64_t{1000000});
+             return text::parse_number(v, e.pocket, int64_t{0}, int64_t{1000000});
          }},
         {"start.piggy",
          [](std::string_view v, HomeEconomy& e) {
-             return parse_number(v, e.piggy, int64_t{0}, int64_t{1000000});
+             return text::parse_number(v, e.piggy, int64_t{0}, int64_t{1000000});
          }},
         {"start.fridge", [](std::string_view v, HomeEconomy& e) { return parse_fridge(v, e.fridge); }},
-        {"restock.hour",
-         [](std::string_view v, HomeEconomy& e) { return parse_number(v, e.restock_hour, 0.0, 23.99); }},
+        {"restock.hour", [](std::string_view v,
+                            HomeEconomy& e) { return text::parse_number(v, e.restock_hour, 0.0, 23.99); }},
         {"restock.fridge", [](std::string_view v, HomeEconomy& e) { return parse_fridge(v, e.restock); }},
         {"late_sleep.from",
-         [](std::string_view v, HomeEconomy& e) { return parse_number(v, e.late.from_hour, 0.0, 23.99); }},
+         [](std::string_view v, HomeEconomy& e) {
+             return text::parse_number(v, e.late.from_hour, 0.0, 23.99);
+         }},
         {"late_sleep.per_hour",
-         [](std::string_view v, HomeEconomy& e) { return parse_number(v, e.late.per_hour, 0, 1000); }},
+         [](std::string_view v, HomeEconomy& e) { return text::parse_number(v, e.late.per_hour, 0, 1000); }},
         {"late_sleep.cap",
-         [](std::string_view v, HomeEconomy& e) { return parse_number(v, e.late.cap, 0, 1000); }},
+         [](std::string_view v, HomeEconomy& e) { return text::parse_number(v, e.late.cap, 0, 1000); }},
         {"late_sleep.tired_per_point",
          [](std::string_view v, HomeEconomy& e) {
-             return parse_number(v, e.late.tired_per_point, 0.0, 10.0);
+             return text::parse_number(v, e.late.tired_per_point, 0.0, 10.0);
          }},
     };
     return table;
@@ -81,24 +68,24 @@ bool parse_home_economy(std::string_view text, HomeEconomy& economy, std::string
         std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
         ++number;
-        line = trim(line.substr(0, line.find_first_of(";#")));
+        line = text::trim(line.substr(0, line.find_first_of(";#")));
         if (line.empty()) continue;
         if (line.front() == '[') {
             if (line.back() != ']') {
                 error = "line " + std::to_string(number) + ": bad section";
                 return false;
             }
-            section = trim(line.substr(1, line.size() - 2));
+            section = text::trim(line.substr(1, line.size() - 2));
             continue;
         }
         const size_t eq = line.find('=');
-        const std::string key = section + "." + std::string(trim(line.substr(0, eq)));
+        const std::string key = section + "." + std::string(text::trim(line.substr(0, eq)));
         const auto setter = setters().find(key);
         if (eq == std::string_view::npos || setter == setters().end()) {
             error = "line " + std::to_string(number) + ": unknown key " + key;
             return false;
         }
-        if (!setter->second(trim(line.substr(eq + 1)), read)) {
+        if (!setter->second(text::trim(line.substr(eq + 1)), read)) {
             error = "line " + std::to_string(number) + ": bad value for " + key;
             return false;
         }

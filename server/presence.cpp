@@ -1,4 +1,5 @@
 #include "presence.h"
+#include "common/text.h"
 
 #include "log.h"
 
@@ -19,12 +20,6 @@ void insert_sorted(std::vector<Player*>& set, Player* p) {
 void erase_sorted(std::vector<Player*>& set, Player* p) {
     const auto it = std::lower_bound(set.begin(), set.end(), p, by_id);
     if (it != set.end() && *it == p) set.erase(it);
-}
-
-template <typename T>
-bool parse_number(std::string_view text, T& value, T low, T high) {
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size() && value >= low && value <= high;
 }
 
 std::string num(int64_t v) {
@@ -182,12 +177,13 @@ void Presence::move(Player& p, const dgc::Line& line, TimePoint now) {
     if (!p.room || !p.moves.take(now)) return;
     Pose pose;
     uint32_t seq = 0;
-    if (!parse_number(line[1], pose.x, -kCoordinateLimit, kCoordinateLimit) ||
-        !parse_number(line[2], pose.z, -kCoordinateLimit, kCoordinateLimit) ||
-        !parse_number(line[3], pose.yaw, -1000, 1000) ||
-        !parse_number(line[4], pose.flags, 0u, 0xFFFFFFFFu) || !parse_number(line[5], seq, 0u, 0xFFFFFFFFu))
+    if (!text::parse_number(line[1], pose.x, -kCoordinateLimit, kCoordinateLimit) ||
+        !text::parse_number(line[2], pose.z, -kCoordinateLimit, kCoordinateLimit) ||
+        !text::parse_number(line[3], pose.yaw, -1000, 1000) ||
+        !text::parse_number(line[4], pose.flags, 0u, 0xFFFFFFFFu) ||
+        !text::parse_number(line[5], seq, 0u, 0xFFFFFFFFu))
         return;
-    if (line.size() > 6 && !parse_number(line[6], pose.elevation, -100000, 100000)) return;
+    if (line.size() > 6 && !text::parse_number(line[6], pose.elevation, -100000, 100000)) return;
     pose.yaw = std::clamp(pose.yaw, -kYawLimit, kYawLimit);
     pose.flags &= kKnownFlags;
     pose.elevation = std::clamp(pose.elevation, 0, kElevationLimit);

@@ -12,6 +12,16 @@ Rgba decode_colour(uint32_t c) {
             static_cast<uint8_t>(a == 0 ? 255 : a)};
 }
 
+uint32_t mix_colour(uint32_t a, uint32_t b, float t) {
+    uint32_t out = 0;
+    for (int shift : {16, 8, 0}) {
+        const float ca = static_cast<float>((a >> shift) & 0xFF),
+                    cb = static_cast<float>((b >> shift) & 0xFF);
+        out |= static_cast<uint32_t>(std::lround(ca + (cb - ca) * t)) << shift;
+    }
+    return out;
+}
+
 void set_colour(uint32_t colour) {
     const Rgba c = decode_colour(colour);
     glColor4ub(c.r, c.g, c.b, c.a);
@@ -111,8 +121,12 @@ bool g_software_renderer = false;
 bool g_compiling_list = false;
 } // namespace
 
-void gl_note_software_renderer(bool software) { g_software_renderer = software; }
-void gl_note_compiling_list(bool compiling) { g_compiling_list = compiling; }
+void gl_note_software_renderer(bool software) {
+    g_software_renderer = software;
+}
+void gl_note_compiling_list(bool compiling) {
+    g_compiling_list = compiling;
+}
 
 void bind_texture_fix() {
     if (!g_software_renderer || g_compiling_list || !glIsEnabled(GL_TEXTURE_2D)) return;

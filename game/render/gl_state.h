@@ -16,6 +16,8 @@ struct Rgba {
 };
 Rgba decode_colour(uint32_t colour);
 void set_colour(uint32_t colour);
+// The RGB colour a fraction t of the way from a to b, each channel rounded.
+uint32_t mix_colour(uint32_t a, uint32_t b, float t);
 
 using Mat4 = std::array<float, 16>; // column-major, as GL stores it: element (row, col) at [col * 4 + row]
 inline float& at(Mat4& m, int row, int col) {

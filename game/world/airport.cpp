@@ -6,6 +6,7 @@
 #include "game/life/clock.h"
 #include "game/net/passport.h"
 #include "game/net/players.h"
+#include "game/render/gl_state.h"
 #include "game/render/random.h"
 #include "game/render/text.h"
 #include "game/world/airport_apron.h"
@@ -23,16 +24,6 @@ constexpr float kStepVolume = 0.5f;
 constexpr float kHeadBob = 0.015f;
 constexpr int kAnnouncementSound = 1, kWindowSound = 4;
 constexpr float kCaptionTime = 3.6f, kCaptionFadeFrom = 2.6f; // the arrival caption's life
-
-uint32_t mix_colour(uint32_t a, uint32_t b, float t) {
-    uint32_t out = 0;
-    for (int shift : {16, 8, 0}) {
-        const float ca = static_cast<float>((a >> shift) & 0xFF),
-                    cb = static_cast<float>((b >> shift) & 0xFF);
-        out |= static_cast<uint32_t>(std::lround(ca + (cb - ca) * t)) << shift;
-    }
-    return out;
-}
 
 AllowedFn hall_allowed(const AirportState& airport) {
     return [&airport](float x, float z) { return !hall_blocked(airport.obstacles, x, z); };

@@ -2,6 +2,7 @@
 // room (z < -2.5), the street with the bus stop on the other side (z > 8), blocks of flats, trees and
 // the sky, all 13 m below the floor and dressed for the season.
 #include "game/game_state.h"
+#include "game/render/gl_state.h"
 #include "game/render/text.h"
 #include "game/world/airport_geometry.h"
 #include "game/world/flat_layout.h"
@@ -34,16 +35,6 @@ constexpr std::array<SeasonLook, 4> kSeasonLooks{{
     {0x5E9A40, 0xA8A8A4, 0x505458, 0x5A5A5E, 0x3C7A2E, 0xC8DCEC, 0x5A90D0},
     {0x7E8A4A, 0x989894, 0x54585C, 0x5A5A5E, 0, 0xC8D0D8, 0x7A94B4},
 }};
-
-uint32_t mix_colour(uint32_t a, uint32_t b, float t) {
-    uint32_t out = 0;
-    for (int shift : {16, 8, 0}) {
-        const float ca = static_cast<float>((a >> shift) & 0xFF),
-                    cb = static_cast<float>((b >> shift) & 0xFF);
-        out |= static_cast<uint32_t>(std::lround(ca + (cb - ca) * t)) << shift;
-    }
-    return out;
-}
 
 uint32_t hash(uint32_t a, uint32_t b, uint32_t c) {
     uint32_t h = 0x811C9DC5u;
