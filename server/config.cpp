@@ -1,21 +1,13 @@
 #include "config.h"
 
 #include "common/cp1251.h"
+#include "common/text.h"
 
 #include <charconv>
 #include <functional>
 #include <map>
 
 namespace {
-
-template <typename T>
-bool parse_number(std::string_view text, T& out, T low, T high) {
-    T value{};
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high) return false;
-    out = value;
-    return true;
-}
 
 // Command-line texts are UTF-8; the server keeps CP1251.
 bool parse_text(std::string_view text, std::string& out) {
@@ -66,22 +58,28 @@ const std::map<std::string, Flag, std::less<>>& flags() {
          {"SECONDS", "game time to start from, overriding the saved clock (first run: 6976800)",
           [](std::string_view v, Config& c) {
               double s = 0;
-              if (!parse_number(v, s, 0.0, 1e9)) return false;
+              if (!text::parse_number(v, s, 0.0, 1e9)) return false;
               c.clock_start = s;
               return true;
           }}},
         {"--clock-rate",
          {"RATE", "game seconds per real second (default 10)",
-          [](std::string_view v, Config& c) { return parse_number(v, c.clock_rate, 0.0, 10000.0); }}},
+          [](std::string_view v, Config& c) { return text::parse_number(v, c.clock_rate, 0.0, 10000.0); }}},
         {"--weather-seed",
          {"N", "seed of the weather (default 2001)",
-          [](std::string_view v, Config& c) { return parse_number(v, c.weather_seed, 0u, 0xFFFFFFFFu); }}},
+          [](std::string_view v, Config& c) {
+              return text::parse_number(v, c.weather_seed, 0u, 0xFFFFFFFFu);
+          }}},
         {"--min-build",
          {"N", "clients below this build must update and are turned away (default 118)",
-          [](std::string_view v, Config& c) { return parse_number(v, c.update.min_build, 0, 1000000); }}},
+          [](std::string_view v, Config& c) {
+              return text::parse_number(v, c.update.min_build, 0, 1000000);
+          }}},
         {"--update-build",
          {"N", "newest client build; older clients are offered it when --update-url is set (default 118)",
-          [](std::string_view v, Config& c) { return parse_number(v, c.update.latest_build, 0, 1000000); }}},
+          [](std::string_view v, Config& c) {
+              return text::parse_number(v, c.update.latest_build, 0, 1000000);
+          }}},
         {"--update-version",
          {"TEXT", "version text of the newest build (default 0.3)",
           [](std::string_view v, Config& c) { return parse_text(v, c.update.version); }}},
@@ -93,22 +91,24 @@ const std::map<std::string, Flag, std::less<>>& flags() {
           [](std::string_view v, Config& c) { return parse_text(v, c.update.notes); }}},
         {"--workers",
          {"N", "password-hashing threads (default 2)",
-          [](std::string_view v, Config& c) { return parse_number(v, c.workers, 1, 64); }}},
+          [](std::string_view v, Config& c) { return text::parse_number(v, c.workers, 1, 64); }}},
         {"--pwhash-mem",
          {"MIB", "Argon2id memory per password hash in MiB (default 64; lower only for tests)",
-          [](std::string_view v, Config& c) { return parse_number(v, c.pwhash_mem_mib, 1, 4096); }}},
+          [](std::string_view v, Config& c) { return text::parse_number(v, c.pwhash_mem_mib, 1, 4096); }}},
         {"--pwhash-ops",
          {"N", "Argon2id passes per password hash (default 2)",
-          [](std::string_view v, Config& c) { return parse_number(v, c.pwhash_ops, 1, 20); }}},
+          [](std::string_view v, Config& c) { return text::parse_number(v, c.pwhash_ops, 1, 20); }}},
         {"--reg-per-hour",
          {"N", "new accounts per client address and hour; 0 lifts the per-address limits (default 5)",
-          [](std::string_view v, Config& c) { return parse_number(v, c.reg_per_hour, 0, 1000000); }}},
+          [](std::string_view v, Config& c) { return text::parse_number(v, c.reg_per_hour, 0, 1000000); }}},
         {"--send-queue",
          {"KIB", "data waiting for one client before it counts as not reading and is cut off (default 1024)",
-          [](std::string_view v, Config& c) { return parse_number(v, c.send_queue_kib, 16, 1 << 20); }}},
+          [](std::string_view v, Config& c) {
+              return text::parse_number(v, c.send_queue_kib, 16, 1 << 20);
+          }}},
         {"--max-clients",
          {"N", "game connections accepted at once (default 4000)",
-          [](std::string_view v, Config& c) { return parse_number(v, c.max_clients, 1, 1000000); }}},
+          [](std::string_view v, Config& c) { return text::parse_number(v, c.max_clients, 1, 1000000); }}},
     };
     return table;
 }
@@ -124,7 +124,7 @@ bool parse_endpoint(std::string_view text, Endpoint& endpoint) {
         host = host.substr(1, host.size() - 2);
     }
     uint16_t port = 0;
-    if (!parse_number(text.substr(colon + 1), port, uint16_t{0}, uint16_t{65535})) return false;
+    if (!text::parse_number(text.substr(colon + 1), port, uint16_t{0}, uint16_t{65535})) return false;
     endpoint = Endpoint{std::string(host), port};
     return true;
 }
