@@ -102,11 +102,6 @@ void draw_food_labels(GameState& game) {
     draw_text_centered(game, font, game.app.height - 40, 20, game.app.width, hint, 0xFFFFFF);
 }
 
-unsigned screen_tint(const FlatTelevision& tv) {
-    static constexpr unsigned kChannels[] = {0x406080, 0x608040, 0x806040, 0x3050A0, 0x808080};
-    return kChannels[(tv.channel - 1) % 5];
-}
-
 void draw_computer(GameState& game) {
     const FlatState& flat = game.flat;
     if (!flat.computer_given) return;
@@ -180,7 +175,7 @@ void draw_flat(GameState& game) {
     flat_draw_doors(game, {flat.doors[0].openness, flat.doors[1].openness, flat.doors[2].openness,
                            flat.doors[3].openness, flat.doors[4].openness});
     flat_draw_fridge_door(game, flat.fridge_door);
-    flat_draw_tv_screen(game, flat.tv.on, screen_tint(flat.tv));
+    flat_draw_tv_screen(game, flat.tv.on, flat.tv.channel);
     draw_computer(game);
     if (flat.fridge_door > 0.5f) draw_foods(game);
     draw_other_players(game);
