@@ -13,7 +13,9 @@ namespace {
 class Help : public ::testing::Test {
   protected:
     void SetUp() override {
-        settings = ::testing::TempDir() + "dg_help_settings.ini";
+        // Tests run in parallel processes: each keeps its own settings.ini.
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        settings = ::testing::TempDir() + "dg_help_" + test + ".ini";
         std::remove(settings.c_str());
         game = std::make_unique<GameState>();
         game->app.settings_path = settings;
