@@ -490,6 +490,24 @@ bool flat_blocked(const FlatState& flat, float x, float z, float radius) {
     return false;
 }
 
+unsigned flat_visible_rooms(const FlatState& flat, float x, float z) {
+    const auto bit = [](int room) { return 1u << static_cast<unsigned>(room); };
+    const auto door_open = [&flat](int room) {
+        for (int d = 0; d < kFlatDoors; ++d)
+            if (kDoorPlans[static_cast<size_t>(d)].room == room)
+                return flat.doors[static_cast<size_t>(d)].openness > 0;
+        return true; // the living room and the corridor open onto each other
+    };
+    const int here = room_at(x, z);
+    unsigned mask = bit(here);
+    if (!door_open(here)) return mask;
+    mask |= bit(RoomCorridor) | bit(RoomLiving);
+    for (int d = 0; d < kFlatDoors; ++d)
+        if (flat.doors[static_cast<size_t>(d)].openness > 0)
+            mask |= bit(kDoorPlans[static_cast<size_t>(d)].room);
+    return mask;
+}
+
 float flat_sound_gain(const FlatState& flat, float x, float z, float volume) {
     const float distance = std::hypot(x - flat.player.x, z - flat.player.z);
     float gain = std::fmax(0.0f, std::fmin(1.0f, 1 - distance / 11)) * volume;

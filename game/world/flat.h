@@ -97,6 +97,9 @@ bool flat_blocked(const FlatState& flat, float x, float z, float radius);
 // player's.
 float flat_sound_gain(const FlatState& flat, float x, float z, float volume);
 int floor_kind(float x, float z);
+// The rooms that can be seen from (x, z), one bit per room: a shut door hides its room, and a room
+// behind its own shut door sees only itself.
+unsigned flat_visible_rooms(const FlatState& flat, float x, float z);
 
 void flat_prepare_pictures(GameState& game);
 bool player_at_computer(const GameState& game);

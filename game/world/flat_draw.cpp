@@ -171,7 +171,7 @@ void draw_flat(GameState& game) {
     }
     const FlatCamera& c = flat.camera;
     setup_camera(game, kClearColour, c.x, c.y, c.z, c.yaw, c.pitch);
-    flat_draw_static(game, clock_hour(game));
+    flat_draw_static(game, clock_hour(game), flat_visible_rooms(flat, c.x, c.z));
     flat_draw_doors(game, {flat.doors[0].openness, flat.doors[1].openness, flat.doors[2].openness,
                            flat.doors[3].openness, flat.doors[4].openness});
     flat_draw_fridge_door(game, flat.fridge_door);

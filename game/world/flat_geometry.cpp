@@ -195,17 +195,23 @@ void net_curtains(GameState& game) {
 
 } // namespace
 
-void flat_draw_static(GameState& game, float hour) {
+void flat_draw_static(GameState& game, float hour, unsigned rooms) {
     FlatGeometry& g = game.flat.geometry;
     if (!g.built) return;
     end_batch(game);
     glDisable(GL_FOG);
     frustum_update(game);
+    const auto shown = [rooms](int room) { return (rooms >> static_cast<unsigned>(room) & 1u) != 0; };
     bool outside = false;
-    for (const FlatWindow& w : kWindows) outside = outside || box_in_frustum(game, window_box(w));
+    for (const FlatWindow& w : kWindows) {
+        const SpotPoint p = kSpotPoints[static_cast<size_t>(w.spot)];
+        const int room = room_at(p.x, p.z < 0 ? p.z + 0.1f : p.z - 0.1f);
+        outside = outside || (shown(room) && box_in_frustum(game, window_box(w)));
+    }
     if (outside) call_list(game, g.outside_list);
     for (int room = 0; room < kFlatRooms; ++room)
-        if (box_in_frustum(game, room_box(room))) call_list(game, g.room_lists + static_cast<unsigned>(room));
+        if (shown(room) && box_in_frustum(game, room_box(room)))
+            call_list(game, g.room_lists + static_cast<unsigned>(room));
     set_flat_lights(game, -1);
     if (!outside) return;
     const float night = hall_night_factor(hour);

@@ -37,8 +37,9 @@ int season_of_month(int month);
 // Builds the rooms once per run and the outside whenever the season differs from the built one.
 void flat_build(GameState& game, int season);
 void flat_release(GameState& game);
-// The outside and the rooms whose rectangle is in view; sets the flat's lighting for the hour.
-void flat_draw_static(GameState& game, float hour);
+// The outside and the rooms of the mask (one bit per room) whose rectangle is in view; sets the
+// flat's lighting for the hour.
+void flat_draw_static(GameState& game, float hour, unsigned rooms);
 // Door leaves by openness 0..1 (0 shut along the wall, 1 swung 90 degrees into the room it leads to).
 void flat_draw_doors(GameState& game, const std::array<float, kFlatDoors>& openness);
 void flat_draw_fridge_door(GameState& game, float openness);

@@ -72,6 +72,19 @@ TEST_F(Flat, SoundThroughShutDoors) {
     EXPECT_FLOAT_EQ(flat_sound_gain(f, 11.5f, 0, 1), 0);                        // out of hearing
 }
 
+TEST_F(Flat, ShutDoorsHideTheirRooms) {
+    FlatState& f = game->flat;
+    const auto bit = [](int room) { return 1u << room; };
+    const unsigned hub = bit(RoomCorridor) | bit(RoomLiving);
+    EXPECT_EQ(flat_visible_rooms(f, 6, 6), bit(RoomKitchen)) << "all doors shut";
+    EXPECT_EQ(flat_visible_rooms(f, 5, 3), hub);
+    f.doors[DoorKitchen].openness = 0.3f;
+    f.doors[DoorBath].openness = 1;
+    EXPECT_EQ(flat_visible_rooms(f, 6, 6), hub | bit(RoomKitchen) | bit(RoomBath));
+    EXPECT_EQ(flat_visible_rooms(f, 5, 0), hub | bit(RoomKitchen) | bit(RoomBath));
+    EXPECT_EQ(flat_visible_rooms(f, 0, 0), bit(RoomMine));
+}
+
 TEST_F(Flat, FloorKindsAndRooms) {
     struct Case {
         float x, z;
