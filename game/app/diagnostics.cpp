@@ -166,7 +166,7 @@ void tour_type(const std::string& text) {
 
 void run_audit(GameState& game) {
     game.audit.tag = 2;
-    flat_build(game, season_of_month(calendar(clock_day(game)).month));
+    flat_build(game);
     hall_check_paths(game);
     write_audit(game);
 }

@@ -2,6 +2,7 @@
 
 #include "game/game_state.h"
 #include "game/net/dispatch.h"
+#include "game/net/line_test_util.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -9,13 +10,6 @@
 #include <vector>
 
 namespace {
-
-dgc::Line make_line(const std::vector<std::string>& fields) {
-    dgc::Line line;
-    for (const std::string& f : fields)
-        if (line.count < dgc::kMaxFields) line.fields[line.count++] = f;
-    return line;
-}
 
 class Home : public ::testing::Test {
   protected:

@@ -64,24 +64,6 @@ struct Plate {
     float sx, sy, distance;
 };
 
-// Screen position of a world point; false behind the eye or past `range` metres.
-bool project(const RenderState& render, int width, int height, float x, float y, float z, float range,
-             float& sx, float& sy, float& distance) {
-    const Mat4 m = multiply(render.projection, render.view);
-    const float p[4] = {x, y, z, 1};
-    float clip[4] = {0, 0, 0, 0}, eye[3] = {0, 0, 0};
-    for (int row = 0; row < 4; ++row)
-        for (int col = 0; col < 4; ++col) {
-            clip[row] += at(m, row, col) * p[col];
-            if (row < 3) eye[row] += at(render.view, row, col) * p[col];
-        }
-    distance = std::sqrt(eye[0] * eye[0] + eye[1] * eye[1] + eye[2] * eye[2]);
-    if (clip[3] <= 0.01f || distance > range) return false;
-    sx = (clip[0] / clip[3] * 0.5f + 0.5f) * static_cast<float>(width);
-    sy = (0.5f - clip[1] / clip[3] * 0.5f) * static_cast<float>(height);
-    return true;
-}
-
 float head_height(uint32_t flags) {
     const int pose = pose_from_flags(flags);
     return pose == 0 || pose == 6 ? 1.86f : pose == 4 ? 0.75f : 1.5f;

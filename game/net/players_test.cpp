@@ -3,6 +3,7 @@
 #include "game/app/input.h"
 #include "game/game_state.h"
 #include "game/net/dispatch.h"
+#include "game/net/line_test_util.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -11,15 +12,6 @@
 #include <vector>
 
 namespace {
-
-// A received line over fields the caller keeps alive; fields past the decoder's limit are dropped
-// as the decoder drops them.
-dgc::Line make_line(const std::vector<std::string>& fields) {
-    dgc::Line line;
-    for (const std::string& f : fields)
-        if (line.count < dgc::kMaxFields) line.fields[line.count++] = f;
-    return line;
-}
 
 std::vector<std::string> enter_fields(int id, std::string kind = "u", std::string name = "Петя") {
     return {"ENTER", std::to_string(id), kind, name, "2.1.1.1.1.1", "100", "-200", "0", "0"};

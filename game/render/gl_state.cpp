@@ -102,6 +102,23 @@ void set_view_matrix(RenderState& render, float x, float y, float z, float yaw, 
     render.view = view_matrix(x, y, z, yaw, pitch);
 }
 
+bool project(const RenderState& render, int width, int height, float x, float y, float z, float range,
+             float& sx, float& sy, float& distance) {
+    const Mat4 m = multiply(render.projection, render.view);
+    const float p[4] = {x, y, z, 1};
+    float clip[4] = {0, 0, 0, 0}, eye[3] = {0, 0, 0};
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 4; ++col) {
+            clip[row] += at(m, row, col) * p[col];
+            if (row < 3) eye[row] += at(render.view, row, col) * p[col];
+        }
+    distance = std::sqrt(eye[0] * eye[0] + eye[1] * eye[1] + eye[2] * eye[2]);
+    if (clip[3] <= 0.01f || distance > range) return false;
+    sx = (clip[0] / clip[3] * 0.5f + 0.5f) * static_cast<float>(width);
+    sy = (0.5f - clip[1] / clip[3] * 0.5f) * static_cast<float>(height);
+    return true;
+}
+
 void set_fog(const GameState& game, float start, float end, uint32_t colour) {
     if (game.app.fast_graphics > 0) {
         glDisable(GL_FOG);

@@ -52,6 +52,10 @@ void set_perspective(RenderState& render, float fov_degrees, float aspect, float
 Mat4 perspective_matrix(float fov_degrees, float aspect, float near, float far);
 // Rotation by -pitch about x, then by yaw about y, then translation by the eye's negative.
 void set_view_matrix(RenderState& render, float x, float y, float z, float yaw, float pitch);
+// Screen position of a world point through the culling copy of the camera's matrices, and its
+// distance from the eye; false behind the eye or past `range` metres.
+bool project(const RenderState& render, int width, int height, float x, float y, float z, float range,
+             float& sx, float& sy, float& distance);
 Mat4 view_matrix(float x, float y, float z, float yaw, float pitch);
 // Linear fog in the colour (0xRRGGBB); off in fast graphics.
 void set_fog(const GameState& game, float start, float end, uint32_t colour);

@@ -24,13 +24,18 @@ constexpr float kPosReportGap = 15;
 constexpr int kDoorSound = 25, kFootstepSound = 7, kFridgeCloseSound = 16, kSitSound = 13;
 constexpr int kPowerOnSound = 24, kPowerBeepSound = 32, kStartupSound = 34, kRoomToneLoop = 8;
 
+// The door that leads into the room; -1 for the living room and the corridor, which have none.
+int door_of_room(int room) {
+    for (int d = 0; d < kFlatDoors; ++d)
+        if (kDoorPlans[static_cast<size_t>(d)].room == room) return d;
+    return -1;
+}
+
 float door_factor(const FlatState& flat, int room) {
-    for (int d = 0; d < kFlatDoors; ++d) {
-        if (kDoorPlans[static_cast<size_t>(d)].room != room) continue;
-        const float open = flat.doors[static_cast<size_t>(d)].openness;
-        return d == DoorKitchen ? 0.62f + 0.38f * open : 0.5f + 0.5f * open;
-    }
-    return 1; // the living room and the corridor have no door of their own
+    const int d = door_of_room(room);
+    if (d < 0) return 1;
+    const float open = flat.doors[static_cast<size_t>(d)].openness;
+    return d == DoorKitchen ? 0.62f + 0.38f * open : 0.5f + 0.5f * open;
 }
 
 // The door leaf as a thin rectangle along its wall.
@@ -142,9 +147,8 @@ void stand_up_from_seat(FlatState& flat) {
     set_view(flat, ViewWalking);
 }
 
-void update_sitting(GameState& game, float dt) {
+void update_sitting(GameState& game) {
     FlatState& flat = game.flat;
-    (void)dt;
     mouse_look(game, flat.player.yaw, flat.player.pitch);
     clamp_pitch(flat.player, 1.2f);
     if (key_pressed(game.input, 'Q')) flat_q_key(game);
@@ -173,7 +177,7 @@ bool update_lesson(GameState& game, float dt) {
     FlatState& flat = game.flat;
     flat.tv.lesson_clock += dt;
     if (flat.tv.lesson_clock >= kLessonLength) {
-        flat.lesson_done = true;
+        game.life.lesson = 1;
         flat.tv.channel = 1;
         hact(game, {"lesson"});
         flat.seat = SpotSofaLeft;
@@ -222,7 +226,7 @@ void update_at_computer(GameState& game) {
 
 void lie_down(FlatState& flat) {
     flat.player = {-1.3f, -0.4f, 0.25f, 0.75f};
-    if (flat.pc_power != PcOff) flat.pc_power = PcOff;
+    flat.pc_power = PcOff; // sleep cuts a running computer off
     set_view(flat, ViewAsleep);
 }
 
@@ -307,8 +311,6 @@ void ease_camera(FlatState& flat, float dt) {
 void apply_fresh_home(GameState& game, float dt) {
     FlatState& flat = game.flat;
     HomeLife& life = game.life;
-    flat.computer_given = life.onboard != 0;
-    flat.lesson_done = life.lesson != 0;
     if (flat.home_applied || flat.guest) return;
     flat.home_wait += dt;
     if (!life.fresh_home) {
@@ -336,7 +338,7 @@ void apply_fresh_home(GameState& game, float dt) {
 
 void report_position(GameState& game, float dt) {
     FlatState& flat = game.flat;
-    if (flat.view != ViewWalking || !flat.computer_given) return;
+    if (flat.view != ViewWalking || !computer_given(game)) return;
     flat.pos_report += dt;
     if (flat.pos_report < kPosReportGap) return;
     flat.pos_report = 0;
@@ -359,7 +361,7 @@ bool run_view(GameState& game, float dt) {
         case ViewWalking:
             return update_walking(game, dt);
         case ViewSitting:
-            update_sitting(game, dt);
+            update_sitting(game);
             return false;
         case ViewFridge:
             update_fridge(game, dt);
@@ -391,8 +393,6 @@ void flat_enter(GameState& game) {
     flat.geometry = geometry;
     flat.player = {0.2f, 1.3f, 0, -0.12f};
     flat.camera = {0.2f, 1.6f, 1.3f, 0, -0.12f};
-    flat.computer_given = game.life.onboard != 0;
-    flat.lesson_done = game.life.lesson != 0;
     game.life.fresh_home = false; // only a HOME answering this entry's JOIN counts
     set_loop_volume(kRoomToneLoop, 0.2f);
 }
@@ -492,15 +492,9 @@ bool flat_blocked(const FlatState& flat, float x, float z, float radius) {
 
 unsigned flat_visible_rooms(const FlatState& flat, float x, float z) {
     const auto bit = [](int room) { return 1u << static_cast<unsigned>(room); };
-    const auto door_open = [&flat](int room) {
-        for (int d = 0; d < kFlatDoors; ++d)
-            if (kDoorPlans[static_cast<size_t>(d)].room == room)
-                return flat.doors[static_cast<size_t>(d)].openness > 0;
-        return true; // the living room and the corridor open onto each other
-    };
-    const int here = room_at(x, z);
+    const int here = room_at(x, z), door = door_of_room(here);
     unsigned mask = bit(here);
-    if (!door_open(here)) return mask;
+    if (door >= 0 && flat.doors[static_cast<size_t>(door)].openness <= 0) return mask;
     mask |= bit(RoomCorridor) | bit(RoomLiving);
     for (int d = 0; d < kFlatDoors; ++d)
         if (flat.doors[static_cast<size_t>(d)].openness > 0)
@@ -545,6 +539,14 @@ float seconds_at_computer(const GameState& game) {
 
 bool flat_activity_uses_mouse(const GameState& game) {
     return game.flat.view == ViewFridge;
+}
+
+bool computer_given(const GameState& game) {
+    return game.life.onboard != 0;
+}
+
+bool lesson_done(const GameState& game) {
+    return game.life.lesson != 0;
 }
 
 bool at_kiosk_window(const GameState&) {

@@ -74,8 +74,6 @@ struct FlatState {
     std::array<FlatDoorState, kFlatDoors> doors{};
     float mother_x = 6, mother_z = 6;
     bool mother_home = false;
-    bool computer_given = false; // the computer stands on the desk
-    bool lesson_done = false;
     bool home_applied = false; // the first HOME of this entry has been applied
     float home_wait = 0;       // seconds since entering without a HOME
     float pos_report = 0;      // seconds since the last "pos" report
@@ -100,6 +98,10 @@ int floor_kind(float x, float z);
 // The rooms that can be seen from (x, z), one bit per room: a shut door hides its room, and a room
 // behind its own shut door sees only itself.
 unsigned flat_visible_rooms(const FlatState& flat, float x, float z);
+
+// The computer stands on the desk once it has been given; the television lesson opens it.
+bool computer_given(const GameState& game);
+bool lesson_done(const GameState& game);
 
 void flat_prepare_pictures(GameState& game);
 bool player_at_computer(const GameState& game);

@@ -49,17 +49,9 @@ void draw_foods(GameState& game) {
     glEnable(GL_TEXTURE_2D);
 }
 
-// Screen position of a point through the camera's matrices; false behind the camera.
 bool to_screen(const GameState& game, SpotPoint p, float& sx, float& sy) {
-    const Mat4 m = multiply(game.render.projection, game.render.view);
-    float clip[4] = {0, 0, 0, 0};
-    const float v[4] = {p.x, p.y, p.z, 1};
-    for (int row = 0; row < 4; ++row)
-        for (int col = 0; col < 4; ++col) clip[row] += at(m, row, col) * v[col];
-    if (clip[3] <= 0.01f) return false;
-    sx = (clip[0] / clip[3] * 0.5f + 0.5f) * static_cast<float>(game.app.width);
-    sy = (0.5f - clip[1] / clip[3] * 0.5f) * static_cast<float>(game.app.height);
-    return true;
+    float distance = 0;
+    return project(game.render, game.app.width, game.app.height, p.x, p.y, p.z, 1e9f, sx, sy, distance);
 }
 
 void pick_food(GameState& game) {
@@ -104,7 +96,7 @@ void draw_food_labels(GameState& game) {
 
 void draw_computer(GameState& game) {
     const FlatState& flat = game.flat;
-    if (!flat.computer_given) return;
+    if (!computer_given(game)) return;
     glDisable(GL_TEXTURE_2D);
     glBegin(GL_QUADS);
     set_colour(0xD8D0B8); // the monitor's case

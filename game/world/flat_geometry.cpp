@@ -1,6 +1,7 @@
 #include "game/world/flat_geometry.h"
 
 #include "game/game_state.h"
+#include "game/life/clock.h"
 #include "game/render/random.h"
 #include "game/world/airport.h"
 #include "game/world/airport_geometry.h"
@@ -97,10 +98,11 @@ void set_flat_lights(GameState& game, int room) {
 
 // [Building]
 
-void flat_build(GameState& game, int season) {
+void flat_build(GameState& game) {
     FlatGeometry& g = game.flat.geometry;
-    fill_flat_obstacles(g);
+    const int season = season_of_month(calendar(clock_day(game)).month);
     if (g.room_lists == 0) {
+        fill_flat_obstacles(g);
         g.room_lists = glGenLists(kFlatRooms);
         for (int room = 0; room < kFlatRooms; ++room) {
             set_flat_lights(game, room);

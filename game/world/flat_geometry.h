@@ -34,8 +34,9 @@ void fill_flat_obstacles(FlatGeometry& g);
 // 0 winter, 1 spring, 2 summer, 3 autumn, by the game calendar's month.
 int season_of_month(int month);
 
-// Builds the rooms once per run and the outside whenever the season differs from the built one.
-void flat_build(GameState& game, int season);
+// Builds the rooms and the floor obstacles once per run, and the outside whenever the game
+// calendar's season differs from the one it was built for.
+void flat_build(GameState& game);
 void flat_release(GameState& game);
 // The outside and the rooms of the mask (one bit per room) whose rectangle is in view; sets the
 // flat's lighting for the hour.

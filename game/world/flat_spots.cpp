@@ -111,14 +111,13 @@ int aim_pick(const GameState& game) {
 // [Prompts]
 
 std::string computer_prompt(const GameState& game) {
-    const FlatState& flat = game.flat;
-    if (flat.pc_power == PcOn) return "[E] Сесть за компьютер";
-    return flat.lesson_done ? "[E] Включить компьютер" : "[E] Компьютер";
+    if (game.flat.pc_power == PcOn) return "[E] Сесть за компьютер";
+    return lesson_done(game) ? "[E] Включить компьютер" : "[E] Компьютер";
 }
 
 std::string television_prompt(const GameState& game) {
     const FlatState& flat = game.flat;
-    if (flat.computer_given && !flat.lesson_done) return "[E] Включить телевизор: «Компьютерный час»";
+    if (computer_given(game) && !lesson_done(game)) return "[E] Включить телевизор: «Компьютерный час»";
     if (!flat.tv.on) return "[E] Включить телевизор";
     char text[64];
     std::snprintf(text, sizeof text, "[E] Выключить   [Q] Канал (%d)", flat.tv.channel);
@@ -166,7 +165,7 @@ void say(GameState& game, int spot, const std::string& text) {
 }
 
 void use_computer(GameState& game) {
-    if (!game.flat.lesson_done) {
+    if (!lesson_done(game)) {
         say(game, SpotComputer,
             "Компьютер не включается. Мама сказала: сначала посмотри передачу про компьютеры — телевизор в "
             "зале.");
@@ -187,7 +186,7 @@ void switch_television(GameState& game, bool on) {
 
 void use_television(GameState& game) {
     const FlatState& flat = game.flat;
-    if (flat.computer_given && !flat.lesson_done) {
+    if (computer_given(game) && !lesson_done(game)) {
         flat_start_lesson(game);
         hact(game, {"tv", "1", "4"});
         return;
@@ -240,7 +239,7 @@ bool spot_active(const GameState& game, int spot) {
     if (flat.guest) return guest_spot(spot);
     switch (spot) {
         case SpotComputer:
-            return flat.computer_given;
+            return computer_given(game);
         case SpotMother:
             return flat.mother_home;
         case SpotSocket: // the modem's cabling comes with the modem

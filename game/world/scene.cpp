@@ -217,7 +217,7 @@ void build_location(GameState& game, int location, bool loading_screen) {
     write_graphics_report(game);
     // The airport stays built for the whole run; the other places are not built yet.
     if (location == LocationAirport) hall_build(game);
-    if (location == LocationFlat) flat_build(game, season_of_month(calendar(clock_day(game)).month));
+    if (location == LocationFlat) flat_build(game);
     world.location = location;
     if (game.app.demo.mode != 0) {
         char line[64];
@@ -229,8 +229,7 @@ void build_location(GameState& game, int location, bool loading_screen) {
 
 // The flat's outside follows the season of the game calendar; nothing else outdoors is built yet.
 void refresh_outdoor_look(GameState& game) {
-    if (game.world.location == LocationFlat)
-        flat_build(game, season_of_month(calendar(clock_day(game)).month));
+    if (game.world.location == LocationFlat) flat_build(game);
 }
 
 void enter_title(GameState& game) {
