@@ -2,8 +2,10 @@
 #pragma once
 
 #include <charconv>
+#include <cmath>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace text {
 
@@ -12,12 +14,14 @@ char lower_1251(char c);
 std::string lower_1251(std::string_view s);
 bool iequals_1251(std::string_view a, std::string_view b);
 std::string_view trim(std::string_view s);
-// The whole text as a decimal number within [low, high]; `value` is left alone otherwise.
+// The whole text as a finite decimal number within [low, high]; `value` is left alone otherwise.
 template <typename T>
 bool parse_number(std::string_view text, T& value, T low, T high) {
     T v{};
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size() || v < low || v > high) return false;
+    if (ec != std::errc() || end != text.data() + text.size() || !(low <= v && v <= high)) return false;
+    if constexpr (std::is_floating_point_v<T>)
+        if (!std::isfinite(v)) return false;
     value = v;
     return true;
 }

@@ -33,3 +33,27 @@ TEST(Text, WildcardMatchesLikeWindows) {
 }
 
 } // namespace
+
+TEST(Text, ParseNumberTakesOnlyWholeFiniteNumbersInRange) {
+    struct Case {
+        const char* text;
+        bool ok;
+    };
+    const Case cases[] = {{"12.5", true}, {"0", true},         {"100", true},    {"100.5", false},
+                          {"-1", false},  {"nan", false},      {"NAN", false},   {"-nan", false},
+                          {"inf", false}, {"infinity", false}, {"1e999", false}, {"", false},
+                          {"5x", false},  {" 5", false}};
+    for (const Case& c : cases) {
+        double value = -7;
+        EXPECT_EQ(text::parse_number(c.text, value, 0.0, 100.0), c.ok) << c.text;
+        if (!c.ok) {
+            EXPECT_EQ(value, -7) << c.text;
+        }
+    }
+    double unbounded = 0;
+    EXPECT_FALSE(text::parse_number("inf", unbounded, -HUGE_VAL, HUGE_VAL));
+    int n = 3;
+    EXPECT_TRUE(text::parse_number("-42", n, -100, 100));
+    EXPECT_EQ(n, -42);
+    EXPECT_FALSE(text::parse_number("101", n, -100, 100));
+}

@@ -8,6 +8,8 @@
 namespace {
 
 constexpr double kTenMinutes = 600;
+// Password checks (log-in or registration) on the worker pool at once.
+constexpr int kChecksPerAddress = 2, kChecksPerAccount = 2;
 
 const char* const kLoginLimitText =
     "Слишком много попыток входа. Подождите несколько минут и попробуйте снова.";
@@ -74,6 +76,21 @@ void Accounts::guest(Player& p, const dgc::Line& line) {
     hooks_.admit_guest(p, guest_id_ok(given) ? std::string(given) : std::string("g").append(random_hex(8)));
 }
 
+bool Accounts::begin_check(const Check& check) {
+    int& by_address = checks_in_flight_["a " + check.address];
+    int& by_account = checks_in_flight_["n " + check.account];
+    if (by_address >= kChecksPerAddress || by_account >= kChecksPerAccount) return false;
+    ++by_address;
+    ++by_account;
+    return true;
+}
+
+void Accounts::end_check(const Check& check) {
+    for (const std::string& key : {"a " + check.address, "n " + check.account})
+        if (const auto it = checks_in_flight_.find(key); it != checks_in_flight_.end() && --it->second <= 0)
+            checks_in_flight_.erase(it);
+}
+
 void Accounts::login(Player& p, const dgc::Line& line) {
     const TimePoint now = players_.now();
     const auto refuse = [&](const char* code, std::string_view text = {}) {
@@ -81,22 +98,28 @@ void Accounts::login(Player& p, const dgc::Line& line) {
     };
     if (p.auth_pending) return refuse("ratelimit", kBusyText);
     const std::string nick(line[1]);
-    const std::string key = nick_key(nick);
+    const Check check{p.address_key, nick_key(nick)};
+    const std::string pair = check.account + ' ' + check.address;
     // Nicks are at most 16 characters: a longer one is unknown before it could become a limiter key.
     const bool plausible = !nick.empty() && nick.size() <= 16;
-    if (!login_failures_by_address_.available(p.address, now) ||
-        (plausible && !login_failures_by_account_.available(key, now)) ||
-        !login_by_address_.take(p.address, now)) {
+    if (!login_failures_by_address_.available(check.address, now) ||
+        (plausible && !login_failures_by_account_.available(pair, now)) ||
+        !login_by_address_.take(check.address, now)) {
         LOG_WARN("client %u: log-in attempts from %s limited", p.id, p.address.c_str());
         return refuse("ratelimit", kLoginLimitText);
     }
     Account account;
-    const StoreResult found = plausible ? storage_.find_account(key, account) : StoreResult::NotFound;
+    const StoreResult found =
+        plausible ? storage_.find_account(check.account, account) : StoreResult::NotFound;
     if (found == StoreResult::Failed) return refuse("error");
     if (found == StoreResult::NotFound) {
-        login_failures_by_address_.charge(p.address, now);
+        login_failures_by_address_.charge(check.address, now);
         return refuse("unknown");
     }
+    if (!begin_check(check)) return refuse("ratelimit", kBusyText);
+    // Counted as a failure until the password proves right.
+    login_failures_by_address_.charge(check.address, now);
+    login_failures_by_account_.charge(pair, now);
     auto verified = std::make_shared<bool>(false);
     const ClientId id = p.id;
     p.auth_pending = true;
@@ -105,14 +128,22 @@ void Accounts::login(Player& p, const dgc::Line& line) {
             *verified = verify_password(hash, password);
             wipe(password);
         },
-        [this, id, verified, account, key] { finish_login(id, *verified, account, key); });
+        [this, id, verified, account, check] { finish_login(id, *verified, account, check); });
     if (!queued) {
         p.auth_pending = false;
+        end_check(check);
+        login_failures_by_address_.refund(check.address, now);
+        login_failures_by_account_.refund(pair, now);
         refuse("ratelimit", kBusyText);
     }
 }
 
-void Accounts::finish_login(ClientId id, bool password_ok, Account account, const std::string& key) {
+void Accounts::finish_login(ClientId id, bool password_ok, Account account, const Check& check) {
+    end_check(check);
+    if (password_ok) {
+        login_failures_by_address_.refund(check.address, players_.now());
+        login_failures_by_account_.refund(check.account + ' ' + check.address, players_.now());
+    }
     Player* p = players_.find(id);
     if (!p) return;
     p->auth_pending = false;
@@ -120,8 +151,6 @@ void Accounts::finish_login(ClientId id, bool password_ok, Account account, cons
         players_.send(*p, {"ERR", "LOGIN", code, text});
     };
     if (!password_ok) {
-        login_failures_by_address_.charge(p->address, players_.now());
-        login_failures_by_account_.charge(key, players_.now());
         LOG_INFO("client %u: wrong password for %s", id, log_text(account.nick).c_str());
         return refuse("badpass");
     }
@@ -143,10 +172,10 @@ void Accounts::reg(Player& p, const dgc::Line& line) {
     if (p.auth_pending) return refuse("ratelimit", kBusyText);
     Account account;
     account.nick = std::string(line[1]);
-    const std::string key = nick_key(account.nick);
+    const Check check{p.address_key, nick_key(account.nick)};
     const bool limited = settings_.reg_per_hour > 0;
     if (limited &&
-        (!accounts_by_address_.available(p.address, now) || !reg_by_address_.take(p.address, now))) {
+        (!accounts_by_address_.available(check.address, now) || !reg_by_address_.take(check.address, now))) {
         LOG_WARN("client %u: registrations from %s limited", p.id, p.address.c_str());
         return refuse("ratelimit", kRegLimitText);
     }
@@ -160,7 +189,7 @@ void Accounts::reg(Player& p, const dgc::Line& line) {
         case NickCheck::Ok:
             break;
     }
-    if (!reg_by_nick_.take(key, now)) return refuse("ratelimit", kRegLimitText);
+    if (!reg_by_nick_.take(check.account, now)) return refuse("ratelimit", kRegLimitText);
     if (!password_ok(line[2], account.nick)) return refuse("badpass");
     account.sex = line[3] == "1" ? 1 : line[3] == "2" ? 2 : 0;
     account.city = clean_city(line[5]);
@@ -169,7 +198,7 @@ void Accounts::reg(Player& p, const dgc::Line& line) {
         account.appearance.empty())
         return refuse("badform");
     Account existing;
-    switch (storage_.find_account(key, existing)) {
+    switch (storage_.find_account(check.account, existing)) {
         case StoreResult::Ok:
             return refuse("taken");
         case StoreResult::NotFound:
@@ -177,6 +206,9 @@ void Accounts::reg(Player& p, const dgc::Line& line) {
         default:
             return refuse("error");
     }
+    if (!begin_check(check)) return refuse("ratelimit", kBusyText);
+    // The new account counts from now; a registration that fails gives it back.
+    if (limited) accounts_by_address_.charge(check.address, now);
 
     auto hashed = std::make_shared<std::string>();
     const ClientId id = p.id;
@@ -186,32 +218,32 @@ void Accounts::reg(Player& p, const dgc::Line& line) {
             *hashed = hash_password(password, cost);
             wipe(password);
         },
-        [this, id, hashed, account, key]() mutable {
+        [this, id, hashed, account, check]() mutable {
             account.password_hash = std::move(*hashed);
-            finish_reg(id, std::move(account), key);
+            finish_reg(id, std::move(account), check);
         });
     if (!queued) {
         p.auth_pending = false;
+        end_check(check);
+        if (limited) accounts_by_address_.refund(check.address, now);
         refuse("ratelimit", kBusyText);
     }
 }
 
-void Accounts::finish_reg(ClientId id, Account account, const std::string& key) {
+void Accounts::finish_reg(ClientId id, Account account, const Check& check) {
+    end_check(check);
     Player* p = players_.find(id);
+    StoreResult created = StoreResult::Failed;
+    std::string token;
+    if (p && !account.password_hash.empty())
+        created = storage_.create_account(account, check.account, grant(token));
+    if (created != StoreResult::Ok && settings_.reg_per_hour > 0)
+        accounts_by_address_.refund(check.address, players_.now());
     if (!p) return;
     p->auth_pending = false;
     const auto refuse = [&](const char* code) { players_.send(*p, {"ERR", "REG", code, ""}); };
-    if (account.password_hash.empty()) return refuse("error");
-    std::string token;
-    switch (storage_.create_account(account, key, grant(token))) {
-        case StoreResult::Ok:
-            break;
-        case StoreResult::Taken:
-            return refuse("taken");
-        default:
-            return refuse("error");
-    }
-    if (settings_.reg_per_hour > 0) accounts_by_address_.charge(p->address, players_.now());
+    if (created == StoreResult::Taken) return refuse("taken");
+    if (created != StoreResult::Ok) return refuse("error");
     LOG_INFO("client %u: registered %s", id, log_text(account.nick).c_str());
     hooks_.admit_user(*p, account, token);
 }

@@ -13,6 +13,7 @@
 #include "common/dgc.h"
 
 #include <string>
+#include <unordered_map>
 
 // What happens to a client once the accounts have let it in; the server implements it.
 class EntryHooks {
@@ -46,8 +47,17 @@ class Accounts {
     void prune(TimePoint now);
 
   private:
-    void finish_login(ClientId id, bool password_ok, Account account, const std::string& key);
-    void finish_reg(ClientId id, Account account, const std::string& key);
+    // Who a password check in flight counts against: the client's address and the account.
+    struct Check {
+        std::string address;
+        std::string account;
+    };
+    // Counts a check in flight; false when the address or the account already has its share.
+    bool begin_check(const Check& check);
+    void end_check(const Check& check);
+
+    void finish_login(ClientId id, bool password_ok, Account account, const Check& check);
+    void finish_reg(ClientId id, Account account, const Check& check);
     TokenGrant grant(std::string& token) const;
 
     Players& players_;
@@ -57,10 +67,14 @@ class Accounts {
     const ReservedNicks& reserved_;
     AccountSettings settings_;
 
+    // Limits are charged when a request is taken on, not when its answer is known, so requests
+    // sent in parallel cannot pass them; what turns out not to count is refunded.
     KeyedLimiter login_by_address_;
     KeyedLimiter login_failures_by_address_;
+    // Wrong passwords for an account from one address: others cannot lock the owner out.
     KeyedLimiter login_failures_by_account_;
     KeyedLimiter reg_by_address_;
     KeyedLimiter reg_by_nick_;
     KeyedLimiter accounts_by_address_;
+    std::unordered_map<std::string, int> checks_in_flight_;
 };

@@ -10,8 +10,14 @@ namespace {
 constexpr double kRepeatWindow = 30; // seconds in which the same text is not accepted again
 constexpr size_t kRecentKept = 3;
 const char* const kSystemName = "Система";
+// Lines from one address: a family or a club behind one address chats more than one player, a
+// crowd of connections from it no faster than this.
+constexpr double kAddressBurst = 20, kAddressPerSecond = 2;
+const char* const kTooFastText = "Не так быстро! Подождите пару секунд перед следующим сообщением.";
 
 } // namespace
+
+Chat::Chat(Players& players) : players_(players), by_address_(kAddressBurst, kAddressPerSecond) {}
 
 std::string clean_chat_text(std::string_view text) {
     std::string out(text.substr(0, kChatTextLimit * 2));
@@ -33,10 +39,11 @@ void Chat::say(Player& p, std::string_view raw, TimePoint now) {
         players_.send(p, {"CHATERR", "Вы это уже писали. Не повторяйтесь, пожалуйста."});
         return;
     }
-    if (!p.chat.take(now)) {
-        players_.send(p, {"CHATERR", "Не так быстро! Подождите пару секунд перед следующим сообщением."});
+    if (!p.chat.available(now) || !by_address_.take(p.address_key, now)) {
+        players_.send(p, {"CHATERR", kTooFastText});
         return;
     }
+    p.chat.take(now);
     if (p.recent_chat.size() == kRecentKept) p.recent_chat.erase(p.recent_chat.begin());
     p.recent_chat.push_back({text, now});
 

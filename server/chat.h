@@ -18,13 +18,15 @@ class Chat {
   public:
     static constexpr size_t kHistoryLines = 20;
 
-    explicit Chat(Players& players) : players_(players) {}
+    explicit Chat(Players& players);
 
     void say(Player& p, std::string_view text, TimePoint now);
     // The last lines, marked as history, to a new arrival.
     void send_history(Player& p);
     // A server notice to one client.
     void notice(Player& p, std::string_view text);
+    // Forgets address budgets that have refilled.
+    void prune(TimePoint now) { by_address_.prune(now); }
 
   private:
     struct Line {
@@ -33,5 +35,7 @@ class Chat {
     };
 
     Players& players_;
+    // Every connection has its own budget; all connections from one address share this one too.
+    KeyedLimiter by_address_;
     std::deque<Line> history_;
 };

@@ -52,6 +52,23 @@ TEST(Chat, FloodAndRepeatsAreRefusedButALineEvery2And5SecondsIsNot) {
     EXPECT_TRUE(H::named(lines, "CHATERR").empty());
 }
 
+TEST(Chat, ConnectionsFromOneAddressShareOneBudget) {
+    H h;
+    std::vector<ClientId> crowd;
+    for (int i = 0; i < 40; ++i) crowd.push_back(h.guest("10.0.0.7"));
+    const ClientId listener = h.guest("10.0.0.8");
+    h.take(listener);
+    for (int second = 0; second < 10; ++second) {
+        for (ClientId c : crowd)
+            h.line(c, {"SAY", "spam " + std::to_string(c) + " " + std::to_string(second)});
+        h.now += std::chrono::seconds(1);
+    }
+    // Twenty at once, then two a second: each connection within its own limit changes nothing.
+    EXPECT_EQ(H::named(h.take(listener), "CHAT").size(), 20u + 9 * 2);
+    h.line(listener, {"SAY", "I am still heard"});
+    EXPECT_EQ(H::named(h.take(crowd[0]), "CHAT").back()[3], "I am still heard");
+}
+
 TEST(Chat, NewArrivalGetsTheLast20LinesAsHistory) {
     H h;
     const ClientId a = h.guest();

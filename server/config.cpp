@@ -106,6 +106,20 @@ const std::map<std::string, Flag, std::less<>>& flags() {
           [](std::string_view v, Config& c) {
               return text::parse_number(v, c.send_queue_kib, 16, 1 << 20);
           }}},
+        {"--max-per-address",
+         {"N", "game connections from one address at once; an IPv6 /64 counts as one (default 16)",
+          [](std::string_view v, Config& c) {
+              return text::parse_number(v, c.max_per_address, 1, 1000000);
+          }}},
+        {"--send-budget",
+         {"MIB",
+          "data waiting for all clients together; beyond it the worst non-readers are cut off (default 64)",
+          [](std::string_view v, Config& c) {
+              return text::parse_number(v, c.send_budget_mib, 1, 1 << 16);
+          }}},
+        {"--send-stall",
+         {"SECONDS", "a client that takes none of the data waiting for it this long is cut off (default 20)",
+          [](std::string_view v, Config& c) { return text::parse_number(v, c.send_stall_s, 1, 3600); }}},
         {"--max-clients",
          {"N", "game connections accepted at once (default 4000)",
           [](std::string_view v, Config& c) { return text::parse_number(v, c.max_clients, 1, 1000000); }}},

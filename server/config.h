@@ -36,7 +36,12 @@ struct Config {
     int pwhash_ops = 2;
     int reg_per_hour = 5; // new accounts per address and hour; 0 for no limit
     int max_clients = 4000;
+    // Connections from one address at once (an IPv6 /64 counts as one address): a family or a
+    // club shares one address, a single machine should not hold the server's descriptors.
+    int max_per_address = 16;
     int send_queue_kib = 1024; // bytes waiting for one client before it counts as not reading
+    int send_budget_mib = 64;  // bytes waiting for all clients together
+    int send_stall_s = 20;     // seconds a client may take nothing of what waits for it
 };
 
 enum class ParseOutcome { Run, Help, Error };

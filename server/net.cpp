@@ -1,5 +1,6 @@
 #include "net.h"
 
+#include "address.h"
 #include "log.h"
 #include "worker_pool.h"
 
@@ -7,6 +8,7 @@
 
 #include <asio.hpp>
 
+#include <algorithm>
 #include <csignal>
 #include <memory>
 #include <unordered_map>
@@ -20,10 +22,12 @@ using namespace std::chrono_literals;
 constexpr int kSocketSendBuffer = 128 * 1024;
 constexpr auto kCloseGrace = 5s; // to send what is queued and see the client close
 constexpr auto kTickPeriod = 100ms;
-constexpr auto kHttpTimeout = 10s; // to send the request head
+constexpr auto kHttpFirstLineTimeout = 3s; // to send the request line
+constexpr auto kHttpTimeout = 10s;         // to send the whole request head
 constexpr auto kHttpSendTimeout = 120s;
 constexpr size_t kHttpHeadLimit = 8192;
 constexpr size_t kHttpConnections = 256;
+constexpr size_t kHttpPerAddress = 8;
 
 bool open_acceptor(asio::io_context& io, tcp::acceptor& acceptor, const Endpoint& where, const char* what) {
     asio::error_code ec;
@@ -55,34 +59,98 @@ std::string peer_address(const tcp::socket& socket) {
     return ec ? std::string("?") : peer.address().to_string();
 }
 
+// The key per-address limits count by.
+std::string peer_key(const tcp::socket& socket) {
+    asio::error_code ec;
+    const asio::ip::address a = socket.remote_endpoint(ec).address();
+    if (ec) return "?";
+    if (a.is_v4()) {
+        const auto bytes = a.to_v4().to_bytes();
+        return address_key(bytes);
+    }
+    const auto bytes = a.to_v6().to_bytes();
+    return address_key(bytes);
+}
+
+// Counts open connections per address key.
+class AddressCounts {
+  public:
+    explicit AddressCounts(size_t limit) : limit_(limit) {}
+    // Counts one more unless the key is at its limit.
+    bool take(const std::string& key) {
+        size_t& n = counts_[key];
+        if (n >= limit_) return false;
+        ++n;
+        return true;
+    }
+    void give_back(const std::string& key) {
+        const auto it = counts_.find(key);
+        if (it != counts_.end() && --it->second == 0) counts_.erase(it);
+    }
+
+  private:
+    size_t limit_;
+    std::unordered_map<std::string, size_t> counts_;
+};
+
+// Writes a last line to a connection that is not taken on, then closes it.
+void refuse_connection(tcp::socket socket, const char* text) {
+    struct Refusal {
+        tcp::socket socket;
+        std::string line;
+    };
+    auto r = std::make_shared<Refusal>(Refusal{std::move(socket), dgc::encode_line({"BYE", "busy", text})});
+    asio::async_write(r->socket, asio::buffer(r->line), [r](asio::error_code, size_t) {
+        asio::error_code ignored;
+        r->socket.shutdown(tcp::socket::shutdown_both, ignored);
+        r->socket.close(ignored);
+    });
+}
+
+struct GameLimits {
+    size_t max_clients;
+    size_t per_address;
+    size_t max_queued;          // bytes waiting for one client before it counts as not reading
+    size_t send_budget;         // bytes waiting for all clients together
+    std::chrono::seconds stall; // a client that takes nothing for this long does not read
+};
+
 // Game connections: one Session each, lines in, queued bytes out.
 class GameNetwork final : public Transport {
   public:
-    GameNetwork(asio::io_context& io, size_t max_clients, size_t max_queued)
-        : io_(io), acceptor_(io), max_clients_(max_clients), max_queued_(max_queued) {}
+    GameNetwork(asio::io_context& io, const GameLimits& limits)
+        : io_(io), acceptor_(io), sweep_timer_(io), limits_(limits), per_address_(limits.per_address) {}
 
     void attach(GameServer& server) { server_ = &server; }
     bool listen(const Endpoint& where) {
         if (!open_acceptor(io_, acceptor_, where, "DGC/1")) return false;
         accept();
+        sweep();
         return true;
     }
     void stop_accepting() {
         asio::error_code ignored;
         acceptor_.close(ignored);
+        sweep_timer_.cancel();
     }
 
     void send(ClientId id, std::string_view bytes) override {
         const auto it = sessions_.find(id);
         if (it == sessions_.end()) return;
-        const std::shared_ptr<Session>& s = it->second;
+        const std::shared_ptr<Session> s = it->second;
         if (s->closing) return;
-        if (s->queued.size() + s->writing.size() + bytes.size() > max_queued_) {
+        if (s->pending() + bytes.size() > limits_.max_queued) {
             LOG_WARN("client %u does not read: disconnected", id);
-            end(std::shared_ptr<Session>(s), true);
+            end(s, true);
             return;
         }
+        if (s->pending() == 0) s->last_progress = Clock::now();
         s->queued.append(bytes);
+        queued_total_ += bytes.size();
+        if (queued_total_ > limits_.send_budget) {
+            shed();
+            if (s->dead) return;
+        }
         if (!s->write_active && !s->in_flush_list) {
             s->in_flush_list = true;
             flush_list_.push_back(s);
@@ -107,14 +175,19 @@ class GameNetwork final : public Transport {
 
   private:
     struct Session {
-        Session(tcp::socket socket_, ClientId id_)
-            : socket(std::move(socket_)), id(id_), reader(kClientLineLimit),
+        Session(tcp::socket socket_, ClientId id_, std::string key_)
+            : socket(std::move(socket_)), id(id_), key(std::move(key_)), reader(kClientLineLimit),
               close_timer(socket.get_executor()) {}
+        size_t pending() const { return queued.size() + writing.size() - written; }
+
         tcp::socket socket;
         ClientId id;
+        std::string key; // address key
         dgc::LineReader reader;
         std::string queued;  // lines not yet handed to the socket
         std::string writing; // the bytes of the write in progress
+        size_t written = 0;  // of `writing`
+        TimePoint last_progress{};
         bool write_active = false;
         bool in_flush_list = false;
         bool closing = false; // the server is done with it: send what is queued, then close
@@ -132,16 +205,23 @@ class GameNetwork final : public Transport {
                 pause->async_wait([this, pause](asio::error_code) { accept(); });
                 return;
             }
-            if (sessions_.size() >= max_clients_) {
+            std::string key = peer_key(socket);
+            if (sessions_.size() >= limits_.max_clients) {
                 LOG_WARN("connection from %s refused: %zu clients", peer_address(socket).c_str(),
                          sessions_.size());
+                refuse_connection(std::move(socket), "Сервер переполнен. Попробуйте подключиться позже.");
+            } else if (!per_address_.take(key)) {
+                LOG_DEBUG("connection from %s refused: too many from %s", peer_address(socket).c_str(),
+                          key.c_str());
+                refuse_connection(std::move(socket), "С вашего адреса открыто слишком много подключений.");
             } else {
                 socket.set_option(tcp::no_delay(true), ec);
                 socket.set_option(asio::socket_base::send_buffer_size(kSocketSendBuffer), ec);
-                const ClientId id = next_id_++;
-                auto s = std::make_shared<Session>(std::move(socket), id);
+                const ClientId id =
+                    ids_.take([this](ClientId c) { return sessions_.count(c) || server_->has_client(c); });
+                auto s = std::make_shared<Session>(std::move(socket), id, std::move(key));
                 sessions_.emplace(id, s);
-                server_->on_connect(id, peer_address(s->socket), Clock::now());
+                server_->on_connect(id, peer_address(s->socket), s->key, Clock::now());
                 read(s);
             }
             accept();
@@ -195,25 +275,68 @@ class GameNetwork final : public Transport {
     }
 
     void write(const std::shared_ptr<Session>& s) {
-        if (s->queued.empty()) {
-            if (s->closing) {
-                // All sent: tell the client we are done and wait for its close (or the timer).
-                asio::error_code ignored;
-                s->socket.shutdown(tcp::socket::shutdown_send, ignored);
-            }
-            return;
-        }
-        std::swap(s->queued, s->writing);
-        s->write_active = true;
-        asio::async_write(s->socket, asio::buffer(s->writing), [this, s](asio::error_code ec, size_t) {
-            s->write_active = false;
+        if (s->written == s->writing.size()) {
             s->writing.clear();
-            if (s->dead) return;
-            if (ec) {
-                end(s, !s->closing);
+            s->written = 0;
+            if (s->queued.empty()) {
+                if (s->closing) {
+                    // All sent: tell the client we are done and wait for its close (or the timer).
+                    asio::error_code ignored;
+                    s->socket.shutdown(tcp::socket::shutdown_send, ignored);
+                }
                 return;
             }
-            write(s);
+            std::swap(s->queued, s->writing);
+        }
+        s->write_active = true;
+        s->socket.async_write_some(
+            asio::buffer(s->writing.data() + s->written, s->writing.size() - s->written),
+            [this, s](asio::error_code ec, size_t n) {
+                s->write_active = false;
+                if (s->dead) return;
+                if (ec) {
+                    end(s, !s->closing);
+                    return;
+                }
+                s->written += n;
+                queued_total_ -= n;
+                s->last_progress = Clock::now();
+                write(s);
+            });
+    }
+
+    // Over the budget for all queues: the clients with the longest queues go first, until a quarter
+    // of the budget is free again.
+    void shed() {
+        std::vector<std::shared_ptr<Session>> backlog;
+        for (const auto& [id, s] : sessions_)
+            if (s->pending() > 0 && !s->closing) backlog.push_back(s);
+        std::sort(backlog.begin(), backlog.end(),
+                  [](const auto& a, const auto& b) { return a->pending() > b->pending(); });
+        for (const auto& s : backlog) {
+            if (queued_total_ <= limits_.send_budget / 4 * 3) break;
+            LOG_WARN("client %u does not read (%zu bytes waiting, send budget full): disconnected", s->id,
+                     s->pending());
+            end(s, true);
+        }
+    }
+
+    // Once a second: a client whose data has not moved for a while does not read.
+    void sweep() {
+        sweep_timer_.expires_after(1s);
+        sweep_timer_.async_wait([this](asio::error_code ec) {
+            if (ec) return;
+            const TimePoint now = Clock::now();
+            std::vector<std::shared_ptr<Session>> stalled;
+            for (const auto& [id, s] : sessions_)
+                if (s->pending() > 0 && !s->closing && now - s->last_progress > limits_.stall)
+                    stalled.push_back(s);
+            for (const auto& s : stalled) {
+                LOG_WARN("client %u does not read (nothing taken for %lld s): disconnected", s->id,
+                         static_cast<long long>(limits_.stall.count()));
+                end(s, true);
+            }
+            sweep();
         });
     }
 
@@ -221,20 +344,24 @@ class GameNetwork final : public Transport {
     void end(const std::shared_ptr<Session>& s, bool tell_server) {
         if (s->dead) return;
         s->dead = true;
+        queued_total_ -= s->pending();
         asio::error_code ignored;
         s->socket.close(ignored);
         s->close_timer.cancel();
         sessions_.erase(s->id);
+        per_address_.give_back(s->key);
         if (tell_server && !s->closing)
             asio::post(io_, [this, id = s->id] { server_->on_disconnect(id, Clock::now()); });
     }
 
     asio::io_context& io_;
     tcp::acceptor acceptor_;
-    size_t max_clients_;
-    size_t max_queued_; // bytes waiting for one client before it counts as not reading
+    asio::steady_timer sweep_timer_;
+    GameLimits limits_;
+    AddressCounts per_address_;
+    size_t queued_total_ = 0;
     GameServer* server_ = nullptr;
-    ClientId next_id_ = 1;
+    ClientIds ids_;
     std::unordered_map<ClientId, std::shared_ptr<Session>> sessions_;
     std::vector<std::shared_ptr<Session>> flush_list_;
     bool flush_posted_ = false;
@@ -243,7 +370,8 @@ class GameNetwork final : public Transport {
 // The HTTP file service: read one request head, answer, close.
 class HttpService {
   public:
-    HttpService(asio::io_context& io, const FileStore& files) : io_(io), acceptor_(io), files_(files) {}
+    HttpService(asio::io_context& io, const FileStore& files)
+        : io_(io), acceptor_(io), files_(files), per_address_(kHttpPerAddress) {}
 
     bool listen(const Endpoint& where) {
         if (!open_acceptor(io_, acceptor_, where, "HTTP")) return false;
@@ -257,9 +385,13 @@ class HttpService {
 
   private:
     struct Connection {
-        Connection(tcp::socket s, asio::io_context& io) : socket(std::move(s)), timer(io, kHttpTimeout) {}
+        Connection(tcp::socket s, asio::io_context& io, std::string key_)
+            : socket(std::move(s)), key(std::move(key_)), accepted(Clock::now()), timer(io) {}
         tcp::socket socket;
+        std::string key;
+        TimePoint accepted;
         asio::steady_timer timer;
+        bool first_line = false;
         std::string received;
         char chunk[1024];
         HttpResponse response;
@@ -268,19 +400,30 @@ class HttpService {
     void accept() {
         acceptor_.async_accept([this](asio::error_code ec, tcp::socket socket) {
             if (!acceptor_.is_open()) return;
-            if (!ec && open_ < kHttpConnections) {
-                auto c = std::make_shared<Connection>(std::move(socket), io_);
-                ++open_;
-                c->timer.async_wait([c](asio::error_code e) {
-                    if (!e) c->socket.close(e);
-                });
-                read(c);
-            } else if (ec) {
+            if (ec) {
                 auto pause = std::make_shared<asio::steady_timer>(io_, 100ms);
                 pause->async_wait([this, pause](asio::error_code) { accept(); });
                 return;
             }
+            std::string key = peer_key(socket);
+            if (open_ < kHttpConnections && per_address_.take(key)) {
+                auto c = std::make_shared<Connection>(std::move(socket), io_, std::move(key));
+                ++open_;
+                close_at(c, c->accepted + kHttpFirstLineTimeout);
+                read(c);
+            } else {
+                asio::error_code ignored;
+                socket.close(ignored);
+            }
             accept();
+        });
+    }
+
+    // The connection is closed at `deadline` unless it has ended before.
+    static void close_at(const std::shared_ptr<Connection>& c, TimePoint deadline) {
+        c->timer.expires_at(deadline);
+        c->timer.async_wait([c](asio::error_code e) {
+            if (!e) c->socket.close(e);
         });
     }
 
@@ -288,14 +431,16 @@ class HttpService {
         c->socket.async_read_some(asio::buffer(c->chunk), [this, c](asio::error_code ec, size_t n) {
             if (ec) return finish(c);
             c->received.append(c->chunk, n);
+            if (!c->first_line && c->received.find('\n') != std::string::npos) {
+                // A real client sends its request line at once; the rest of the head may take longer.
+                c->first_line = true;
+                close_at(c, c->accepted + kHttpTimeout);
+            }
             const size_t end = http_head_end(c->received);
             if (end == 0 && c->received.size() < kHttpHeadLimit) return read(c);
             c->response = http_respond(std::string_view(c->received).substr(0, end), files_);
             // The head came in time; the answer may take longer on a slow line.
-            c->timer.expires_after(kHttpSendTimeout);
-            c->timer.async_wait([c](asio::error_code e) {
-                if (!e) c->socket.close(e);
-            });
+            close_at(c, Clock::now() + kHttpSendTimeout);
             LOG_DEBUG("http: %s from %s", c->response.head.substr(9, 3).c_str(),
                       peer_address(c->socket).c_str());
             std::vector<asio::const_buffer> buffers{asio::buffer(c->response.head)};
@@ -313,12 +458,14 @@ class HttpService {
         }
         c->timer.cancel();
         --open_;
+        per_address_.give_back(c->key);
     }
 
     asio::io_context& io_;
     tcp::acceptor acceptor_;
     const FileStore& files_;
     size_t open_ = 0;
+    AddressCounts per_address_;
 };
 
 // Calls the server every 100 ms on a fixed grid; a late tick is caught up, not repeated.
@@ -352,8 +499,11 @@ class Ticker {
 int run_server(const Config& config, const ServerSettings& settings, Storage& storage,
                const ReservedNicks& reserved, const FileStore& files) {
     asio::io_context io(1);
-    GameNetwork network(io, static_cast<size_t>(config.max_clients),
-                        static_cast<size_t>(config.send_queue_kib) << 10);
+    GameNetwork network(io, GameLimits{static_cast<size_t>(config.max_clients),
+                                       static_cast<size_t>(config.max_per_address),
+                                       static_cast<size_t>(config.send_queue_kib) << 10,
+                                       static_cast<size_t>(config.send_budget_mib) << 20,
+                                       std::chrono::seconds(config.send_stall_s)});
     GameServer* server_ptr = nullptr;
     WorkerPool pool(static_cast<size_t>(config.workers), 64, [&io, &server_ptr](std::function<void()> done) {
         asio::post(io,

@@ -15,10 +15,10 @@ constexpr double kChatBurst = 5, kChatPerSecond = 0.5;
 
 } // namespace
 
-Player::Player(ClientId id_, std::string address_, TimePoint now)
-    : id(id_), address(std::move(address_)), connected(now), last_received(now), last_sent(now),
-      lines(kLineBurst, kLinesPerSecond), moves(kMoveBurst, kMovesPerSecond),
-      chat(kChatBurst, kChatPerSecond) {}
+Player::Player(ClientId id_, std::string address_, std::string address_key_, TimePoint now)
+    : id(id_), address(std::move(address_)), address_key(std::move(address_key_)), connected(now),
+      last_received(now), last_sent(now), lines(kLineBurst, kLinesPerSecond),
+      moves(kMoveBurst, kMovesPerSecond), chat(kChatBurst, kChatPerSecond) {}
 
 bool Player::sees(const Player* other) const {
     const auto it = std::lower_bound(visible.begin(), visible.end(), other,
@@ -26,9 +26,9 @@ bool Player::sees(const Player* other) const {
     return it != visible.end() && *it == other;
 }
 
-Player& Players::add(ClientId id, std::string address, TimePoint now) {
+Player& Players::add(ClientId id, std::string address, std::string address_key, TimePoint now) {
     auto& slot = players_[id];
-    slot = std::make_unique<Player>(id, std::move(address), now);
+    slot = std::make_unique<Player>(id, std::move(address), std::move(address_key), now);
     return *slot;
 }
 

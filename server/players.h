@@ -25,10 +25,11 @@ struct Pose {
 };
 
 struct Player {
-    Player(ClientId id, std::string address, TimePoint now);
+    Player(ClientId id, std::string address, std::string address_key, TimePoint now);
 
     ClientId id;
     std::string address;
+    std::string address_key; // what per-address limits count by
     TimePoint connected;
     TimePoint last_received;
     TimePoint last_sent;
@@ -74,7 +75,7 @@ class Players {
   public:
     explicit Players(Transport& transport) : transport_(transport) {}
 
-    Player& add(ClientId id, std::string address, TimePoint now);
+    Player& add(ClientId id, std::string address, std::string address_key, TimePoint now);
     // Forgets the player; the caller has already taken it out of every room.
     void remove(ClientId id);
     Player* find(ClientId id);

@@ -220,6 +220,12 @@ void Presence::act(Player& p, const dgc::Line& line) {
     if (p.room && p.room->kind == RoomKind::Home) roster_changed();
 }
 
+bool Presence::may_stay(const Player& p) const {
+    if (!p.room || p.room->kind == RoomKind::Airport) return true;
+    if (!p.user) return false;
+    return p.room->kind != RoomKind::Home || p.room->key == "home:" + num(p.account);
+}
+
 void Presence::identity_changed(Player& p) {
     roster_changed();
     if (!p.room) return;

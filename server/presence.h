@@ -36,6 +36,9 @@ class Presence {
     void leave(Player& p);
     void move(Player& p, const dgc::Line& line, TimePoint now);
     void act(Player& p, const dgc::Line& line);
+    // Whether the player's identity may be in his room: a guest only in the airport, a citizen only
+    // in his own home.
+    bool may_stay(const Player& p) const;
     // The player's name or looks changed: NAME to everyone who sees him.
     void identity_changed(Player& p);
 

@@ -34,6 +34,11 @@ void TokenBucket::charge(TimePoint now) {
     tokens_ = std::max(tokens_ - 1, -capacity_);
 }
 
+void TokenBucket::refund(TimePoint now) {
+    refill(now);
+    tokens_ = std::min(tokens_ + 1, capacity_);
+}
+
 bool TokenBucket::full(TimePoint now) const {
     const double elapsed = started_ && now > last_ ? seconds_between(last_, now) : 0;
     return tokens_ + elapsed * per_second_ >= capacity_;
@@ -61,6 +66,10 @@ bool KeyedLimiter::available(const std::string& key, TimePoint now) {
 
 void KeyedLimiter::charge(const std::string& key, TimePoint now) {
     if (TokenBucket* b = bucket(key, now)) b->charge(now);
+}
+
+void KeyedLimiter::refund(const std::string& key, TimePoint now) {
+    if (const auto it = buckets_.find(key); it != buckets_.end()) it->second.refund(now);
 }
 
 void KeyedLimiter::prune(TimePoint now) {

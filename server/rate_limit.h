@@ -16,6 +16,8 @@ class TokenBucket {
     bool available(TimePoint now);
     // Takes one token even below zero: repeated failures keep the bucket empty for longer.
     void charge(TimePoint now);
+    // Gives back one token taken or charged for something that turned out not to count.
+    void refund(TimePoint now);
     bool full(TimePoint now) const;
 
   private:
@@ -37,6 +39,7 @@ class KeyedLimiter {
     bool take(const std::string& key, TimePoint now);
     bool available(const std::string& key, TimePoint now);
     void charge(const std::string& key, TimePoint now);
+    void refund(const std::string& key, TimePoint now);
     void prune(TimePoint now);
 
   private:

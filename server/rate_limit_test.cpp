@@ -32,6 +32,20 @@ TEST(TokenBucket, ChargingKeepsItEmptyLonger) {
     EXPECT_TRUE(b.available(t));
 }
 
+TEST(TokenBucket, RefundGivesBackOneTokenUpToTheCapacity) {
+    TimePoint t{};
+    TokenBucket b(2, 0.001);
+    EXPECT_TRUE(b.take(t));
+    EXPECT_TRUE(b.take(t));
+    b.refund(t);
+    EXPECT_TRUE(b.take(t));
+    EXPECT_FALSE(b.take(t));
+    for (int i = 0; i < 5; ++i) b.refund(t);
+    EXPECT_TRUE(b.take(t));
+    EXPECT_TRUE(b.take(t));
+    EXPECT_FALSE(b.take(t));
+}
+
 TEST(KeyedLimiter, KeysAreIndependentAndForgottenWhenFull) {
     TimePoint t{};
     KeyedLimiter l(1, 0.1, 2);

@@ -8,12 +8,16 @@
 
 namespace {
 
-constexpr double kGreetingTimeout = 30; // seconds to say HELLO
+constexpr double kEntryTimeout = 30;    // seconds to greet and enter (TOKEN, GUEST, LOGIN or REG)
 constexpr double kSilenceTimeout = 120; // the game pings every 15 s
 constexpr double kKeepAliveGap = 45;    // the game gives up after 100 s without a line
 constexpr double kOnlineGap = 5;        // at most one ONLINE broadcast in this time
 constexpr double kClockSaveGap = 60;
 constexpr size_t kCrashReportLimit = 1500;
+// A game sends one report after a crash: one per address in ten minutes is plenty, and a few
+// dozen waiting for the next write bound what a flood of addresses can queue.
+constexpr double kCrashReportGap = 600;
+constexpr size_t kCrashReportsPending = 64;
 
 std::string num(int64_t v) {
     return std::to_string(v);
@@ -40,14 +44,15 @@ GameServer::GameServer(Transport& transport, Storage& storage, AsyncRunner& runn
     : storage_(storage), settings_(settings), players_(transport), presence_(players_), chat_(players_),
       accounts_(players_, storage, runner, *this, reserved, settings.accounts),
       clock_(settings.clock_start, settings.clock_rate, now),
-      homes_(players_, storage, clock_, settings.home), last_clock_save_(now) {
+      homes_(players_, storage, clock_, settings.home), crash_by_address_(1, 1 / kCrashReportGap),
+      last_clock_save_(now) {
     update_weather(now);
 }
 
-void GameServer::on_connect(ClientId id, std::string address, TimePoint now) {
+void GameServer::on_connect(ClientId id, std::string address, std::string address_key, TimePoint now) {
     players_.set_now(now);
     LOG_INFO("client %u connected from %s", id, address.c_str());
-    players_.add(id, std::move(address), now);
+    players_.add(id, std::move(address), std::move(address_key), now);
 }
 
 void GameServer::on_line(ClientId id, std::string_view raw, TimePoint now) {
@@ -71,13 +76,13 @@ void GameServer::dispatch(Player& p, const dgc::Line& line) {
         chat_.say(p, line[1], players_.now());
     } else if (name == "HELLO") {
         hello(p, line);
-    } else if (name == "TOKEN" || name == "GUEST") {
-        if (!p.hello) return;
-        if (name == "TOKEN") {
-            accounts_.token(p, line);
-        } else {
-            accounts_.guest(p, line);
-        }
+    } else if (!p.hello) {
+        // Nothing counts before the greeting has checked the protocol and the build.
+        LOG_DEBUG("client %u: %s before HELLO ignored", p.id, log_name(name).c_str());
+    } else if (name == "TOKEN") {
+        accounts_.token(p, line);
+    } else if (name == "GUEST") {
+        accounts_.guest(p, line);
     } else if (name == "LOGIN") {
         accounts_.login(p, line);
     } else if (name == "REG") {
@@ -122,14 +127,29 @@ void GameServer::hello(Player& p, const dgc::Line& line) {
     p.hello = true;
 }
 
+// The game sends its report once it has entered. Reports wait for the next second's tick and are
+// stored together, so a flood costs the event loop one write a second at most.
 void GameServer::crash_report(Player& p, std::string_view report) {
-    if (p.crash_stored) return;
+    if (!p.entered || p.crash_stored) return;
     p.crash_stored = true;
+    if (pending_crashes_.size() >= kCrashReportsPending ||
+        !crash_by_address_.take(p.address_key, players_.now())) {
+        LOG_DEBUG("client %u: crash report not taken", p.id);
+        return;
+    }
     std::string text(report.substr(0, kCrashReportLimit));
     for (char& c : text)
         if (c < 0x20 || c > 0x7E) c = '?';
-    if (storage_.store_crash_report(p.user ? p.account : 0, p.address, text, unix_now()) == StoreResult::Ok)
-        LOG_INFO("client %u: crash report stored (%zu bytes)", p.id, text.size());
+    pending_crashes_.push_back(
+        {p.user ? p.account : 0, p.address, p.address_key, std::move(text), unix_now()});
+    LOG_INFO("client %u: crash report received (%zu bytes)", p.id, pending_crashes_.back().text.size());
+}
+
+void GameServer::store_crash_reports() {
+    if (pending_crashes_.empty()) return;
+    if (storage_.store_crash_reports(pending_crashes_) != StoreResult::Ok)
+        LOG_WARN("%zu crash reports lost", pending_crashes_.size());
+    pending_crashes_.clear();
 }
 
 void GameServer::drop(Player& p, const char* why) {
@@ -228,8 +248,12 @@ void GameServer::became_guest(Player& p) {
     p.account = 0;
     p.nick.clear();
     p.appearance = "1.0.0.0.0.0";
-    // A guest may only be in the airport.
-    if (p.room && p.room->kind != RoomKind::Airport) presence_.leave(p);
+    identity_changed(p);
+}
+
+// The new identity keeps the room only where it may be; the others there learn the new name.
+void GameServer::identity_changed(Player& p) {
+    if (p.room && !presence_.may_stay(p)) presence_.leave(p);
     presence_.identity_changed(p);
 }
 
@@ -238,13 +262,13 @@ void GameServer::fail_session(Player& p) {
     drop(p, "storage failure");
 }
 
-void GameServer::after_entry(Player& p, bool identity_changed) {
+void GameServer::after_entry(Player& p, bool changed) {
     const bool first = !p.entered;
     players_.set_entered(p);
     send_clock(p);
     send_weather(p);
     players_.send(p, {"WELCOME", "Dialgrad Veve", "DGC/1", num(players_.entered_count())});
-    if (identity_changed) presence_.identity_changed(p);
+    if (changed) identity_changed(p);
     if (first) {
         online_changed_ = true;
         presence_.roster_changed();
@@ -266,20 +290,23 @@ void GameServer::on_tick(uint64_t tick, TimePoint now) {
         players_.broadcast({"ONLINE", num(players_.entered_count())});
     }
     homes_.tick();
+    store_crash_reports();
     keep_alive(now);
     update_weather(now);
     if (seconds_between(last_clock_save_, now) >= kClockSaveGap) {
         last_clock_save_ = now;
         storage_.save_game_clock(clock_.seconds(now));
         accounts_.prune(now);
+        chat_.prune(now);
+        crash_by_address_.prune(now);
     }
 }
 
 void GameServer::keep_alive(TimePoint now) {
     std::vector<std::pair<ClientId, const char*>> gone;
     players_.each([&](Player& p) {
-        if (!p.hello && seconds_between(p.connected, now) > kGreetingTimeout) {
-            gone.emplace_back(p.id, "no greeting");
+        if (!p.entered && seconds_between(p.connected, now) > kEntryTimeout) {
+            gone.emplace_back(p.id, "did not enter");
         } else if (seconds_between(p.last_received, now) > kSilenceTimeout) {
             gone.emplace_back(p.id, "silent");
         } else if (seconds_between(p.last_sent, now) >= kKeepAliveGap) {
@@ -306,6 +333,7 @@ void GameServer::shutdown(TimePoint now) {
     players_.set_now(now);
     storage_.save_game_clock(clock_.seconds(now));
     homes_.save_all();
+    store_crash_reports();
     players_.each([&](Player& p) {
         if (p.entered) chat_.notice(p, "Сервер перезапускается. Игра переподключится сама.");
         players_.send(p, {"BYE", "quit", "Сервер остановлен на обслуживание."});

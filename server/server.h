@@ -32,7 +32,9 @@ class GameServer final : private EntryHooks {
     GameServer(Transport& transport, Storage& storage, AsyncRunner& runner, const ReservedNicks& reserved,
                const ServerSettings& settings, TimePoint now);
 
-    void on_connect(ClientId id, std::string address, TimePoint now);
+    // `address_key` is what per-address limits count by (see address_key()).
+    void on_connect(ClientId id, std::string address, std::string address_key, TimePoint now);
+    bool has_client(ClientId id) { return players_.find(id) != nullptr; }
     // One received line without its LF.
     void on_line(ClientId id, std::string_view raw, TimePoint now);
     void on_disconnect(ClientId id, TimePoint now);
@@ -51,10 +53,12 @@ class GameServer final : private EntryHooks {
     void dispatch(Player& p, const dgc::Line& line);
     void hello(Player& p, const dgc::Line& line);
     void crash_report(Player& p, std::string_view report);
+    void store_crash_reports();
     void drop(Player& p, const char* why);
     void send_clock(Player& p);
     void send_weather(Player& p);
-    void after_entry(Player& p, bool identity_changed);
+    void after_entry(Player& p, bool changed);
+    void identity_changed(Player& p);
     void keep_alive(TimePoint now);
     void update_weather(TimePoint now);
 
@@ -73,6 +77,8 @@ class GameServer final : private EntryHooks {
     Homes homes_;
     Weather weather_;
     int64_t weather_hour_ = -1;
+    KeyedLimiter crash_by_address_;
+    std::vector<CrashReport> pending_crashes_; // stored together once a second
     dgc::Decoder decoder_{kClientLineLimit};
     bool online_changed_ = false;
     TimePoint last_online_{};

@@ -86,6 +86,25 @@ TEST(ServerGreeting, NothingBeforeHelloAndSilentClientsAreDropped) {
     EXPECT_TRUE(h.transport.closed.count(b)); // 120 s without a line from it
 }
 
+TEST(ServerGreeting, EntryCommandsNeedHelloAndAnEntryMustFollowIt) {
+    H h;
+    // Without the greeting's protocol and build check nothing lets a client in.
+    const ClientId a = h.connect();
+    h.line(a, {"REG", "Early", "secret1", "1", "1990", "Omsk", "1.0.0.0.0.0"});
+    h.line(a, {"LOGIN", "Early", "secret1"});
+    h.line(a, {"TOKEN", std::string(32, 'a')});
+    h.line(a, {"JOIN", "home"});
+    h.line(a, {"HACT", "eat", "bread"});
+    EXPECT_TRUE(h.take(a).empty());
+    // A greeting alone does not keep a connection.
+    const ClientId b = h.connect("10.0.0.2");
+    h.line(b, {"HELLO", "DGC/1", "118", "win32"});
+    h.advance(29);
+    EXPECT_FALSE(h.transport.closed.count(b));
+    h.advance(2);
+    EXPECT_TRUE(h.transport.closed.count(b));
+}
+
 TEST(ServerGreeting, ClientFloodingLinesIsDropped) {
     H h;
     const ClientId a = h.guest();
@@ -236,6 +255,93 @@ TEST(ServerAccounts, RepeatedWrongPasswordsAreLimitedWithARussianText) {
     h.now += std::chrono::minutes(3);
     h.line(b, {"LOGIN", "Masha", "secret1"});
     EXPECT_EQ(answer(h, b)[1], "USER");
+}
+
+TEST(ServerAccounts, WrongPasswordsFromOneAddressDoNotLockTheOwnerOut) {
+    H h;
+    const ClientId owner = h.guest();
+    send_fields(h, owner, reg_fields("Masha"));
+    h.line(owner, {"LOGOUT", ""});
+    const ClientId attacker = h.guest("10.0.0.66");
+    for (int i = 0; i < 8; ++i) h.line(attacker, {"LOGIN", "Masha", "nope"});
+    h.take(owner);
+    h.line(owner, {"LOGIN", "Masha", "secret1"});
+    EXPECT_EQ(answer(h, owner)[1], "USER");
+}
+
+TEST(ServerAccounts, LimitsAreChargedWhenARequestIsTakenOnNotWhenItIsAnswered) {
+    ServerSettings s = H::test_settings();
+    s.accounts.reg_per_hour = 5;
+    H h(s);
+    // Thirty registrations sent at once from one address.
+    std::vector<ClientId> clients;
+    for (int i = 0; i < 30; ++i) {
+        clients.push_back(h.guest("10.0.0.5"));
+        h.take(clients.back());
+    }
+    for (int i = 0; i < 30; ++i)
+        h.queue_line(clients[i],
+                     {"REG", "Nick" + std::to_string(i), "secret1", "1", "1990", "Omsk", "1.0.0.0.0.0"});
+    h.finish_jobs();
+    int admitted = 0;
+    for (ClientId c : clients) admitted += answer(h, c)[1] == "USER";
+    EXPECT_EQ(admitted, 2); // two password hashes in flight per address; the rest are refused at once
+
+    // Twenty-five wrong passwords for one account sent at once from one address, across many turns.
+    int wrong = 0;
+    for (int round = 0; round < 13; ++round) {
+        for (int i = 0; i < 2; ++i) h.queue_line(clients[2 + round * 2 + i], {"LOGIN", "Nick0", "nope"});
+        h.finish_jobs();
+        for (int i = 0; i < 2; ++i) wrong += answer(h, clients[2 + round * 2 + i])[2] == "badpass";
+    }
+    EXPECT_EQ(wrong, 5);
+
+    // A registration that fails gives its place in the hourly limit back: five accounts an hour.
+    const ClientId d = h.guest("10.0.0.6"), e = h.guest("10.0.0.6");
+    h.take(d);
+    h.take(e);
+    h.queue_line(d, {"REG", "Same", "secret1", "1", "1990", "Omsk", "1.0.0.0.0.0"});
+    h.queue_line(e, {"REG", "Same", "secret1", "1", "1990", "Omsk", "1.0.0.0.0.0"});
+    h.finish_jobs();
+    EXPECT_EQ(answer(h, d)[1], "USER");
+    EXPECT_EQ(answer(h, e)[2], "taken");
+    for (int i = 0; i < 4; ++i) {
+        h.take(e);
+        send_fields(h, e, reg_fields("More" + std::to_string(i)));
+        EXPECT_EQ(answer(h, e)[1], "USER") << i;
+    }
+    h.take(e);
+    send_fields(h, e, reg_fields("OneTooMany"));
+    EXPECT_EQ(answer(h, e)[2], "ratelimit");
+}
+
+TEST(ServerAccounts, AChangeOfIdentityLeavesRoomsTheNewOneMayNotBeIn) {
+    H h;
+    const ClientId a = h.guest(), b = h.guest("10.0.0.2"), watcher = h.guest("10.0.0.3");
+    send_fields(h, a, reg_fields("Anna"));
+    send_fields(h, b, reg_fields("Boris"));
+    std::string token_b;
+    for (const auto& l : H::named(h.take(b), "OK"))
+        if (l[1] == "USER") token_b = l[10];
+    ASSERT_FALSE(token_b.empty());
+
+    // A citizen who turns guest in the yard is no longer there.
+    h.line(a, {"JOIN", "yard", "100", "200"});
+    send_fields(h, watcher, reg_fields("Vera"));
+    h.line(watcher, {"JOIN", "yard", "100", "200"});
+    h.take(watcher);
+    h.line(a, {"GUEST", ""});
+    EXPECT_EQ(H::named(h.take(watcher), "LEAVE"), (std::vector<Fields>{{"LEAVE", std::to_string(a)}}));
+
+    // Another account's token sent from one's home does not leave that account standing in it.
+    send_fields(h, a, {"LOGIN", "Anna", "secret1"});
+    h.line(a, {"JOIN", "home"});
+    h.line(a, {"TOKEN", token_b});
+    h.advance(3);
+    const auto who = H::named(h.take(watcher), "WHO");
+    ASSERT_FALSE(who.empty());
+    const Fields& last = who.back();
+    EXPECT_NE(std::find(last.begin(), last.end(), std::to_string(a) + "|Boris|airport"), last.end());
 }
 
 TEST(ServerAccounts, RegistrationsPerAddressAreLimited) {

@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kTokensPerAccount = 8;
 constexpr int kCrashReportsKept = 1000;
+constexpr int kCrashReportsPerSource = 3;
 
 const char* const kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS accounts(
@@ -79,6 +80,10 @@ CREATE TABLE homes(
     restock_day INTEGER NOT NULL,
     activity TEXT NOT NULL,
     simulated_at REAL NOT NULL);
+)sql"},
+    {3, R"sql(
+ALTER TABLE crash_reports ADD COLUMN source TEXT NOT NULL DEFAULT '';
+CREATE INDEX crash_reports_by_source ON crash_reports(source, id);
 )sql"},
 };
 
@@ -164,8 +169,12 @@ class SqliteStorage final : public Storage {
                              " WHERE tokens.digest = ?1 AND tokens.expires > ?2");
         extend_token_ = add("UPDATE tokens SET expires = ?2 WHERE digest = ?1");
         delete_token_ = add("DELETE FROM tokens WHERE digest = ?1");
-        insert_crash_ =
-            add("INSERT INTO crash_reports(account, address, received, report) VALUES(?1, ?2, ?3, ?4)");
+        insert_crash_ = add("INSERT INTO crash_reports(account, address, received, report, source) "
+                            "VALUES(?1, ?2, ?3, ?4, ?5)");
+        trim_source_crashes_ =
+            add("DELETE FROM crash_reports WHERE source = ?1 AND id NOT IN (SELECT id FROM "
+                "crash_reports WHERE source = ?1 ORDER BY id DESC LIMIT " +
+                std::to_string(kCrashReportsPerSource) + ")");
         trim_crashes_ = add("DELETE FROM crash_reports WHERE id <= (SELECT MAX(id) FROM crash_reports) - " +
                             std::to_string(kCrashReportsKept));
         load_setting_ = add("SELECT value FROM settings WHERE key = ?1");
@@ -253,13 +262,16 @@ class SqliteStorage final : public Storage {
         return delete_token_->run() ? StoreResult::Ok : failed("revoke");
     }
 
-    StoreResult store_crash_report(int64_t account_id, std::string_view address, std::string_view text,
-                                   int64_t now) override {
+    StoreResult store_crash_reports(const std::vector<CrashReport>& reports) override {
         return transaction([&] {
-            Statement& s = *insert_crash_;
-            if (account_id > 0) s.bind(1, account_id);
-            s.bind_text(2, address).bind(3, now).bind_text(4, text);
-            return s.run() && trim_crashes_->run() ? StoreResult::Ok : failed("crash report");
+            for (const CrashReport& r : reports) {
+                Statement& s = *insert_crash_;
+                if (r.account > 0) s.bind(1, r.account);
+                s.bind_text(2, r.address).bind(3, r.received).bind_text(4, r.text).bind_text(5, r.source);
+                if (!s.run() || !trim_source_crashes_->bind_text(1, r.source).run())
+                    return failed("crash report");
+            }
+            return trim_crashes_->run() ? StoreResult::Ok : failed("crash report");
         });
     }
 
@@ -393,6 +405,7 @@ class SqliteStorage final : public Storage {
     Statement* delete_token_ = nullptr;
     Statement* insert_crash_ = nullptr;
     Statement* trim_crashes_ = nullptr;
+    Statement* trim_source_crashes_ = nullptr;
     Statement* load_setting_ = nullptr;
     Statement* save_setting_ = nullptr;
     Statement* load_home_ = nullptr;

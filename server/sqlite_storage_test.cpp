@@ -100,14 +100,37 @@ TEST_F(SqliteStorage, AnAccountKeepsItsNewestEightTokens) {
     EXPECT_EQ(storage->enter_with_token("t1", 10, 100000, entered), StoreResult::Ok);
 }
 
-TEST_F(SqliteStorage, ClockAndCrashReportsAreKept) {
+TEST_F(SqliteStorage, TheClockIsKept) {
     EXPECT_FALSE(storage->load_game_clock());
     ASSERT_EQ(storage->save_game_clock(6976800.5), StoreResult::Ok);
     ASSERT_EQ(storage->save_game_clock(7000000.25), StoreResult::Ok);
-    EXPECT_EQ(storage->store_crash_report(0, "127.0.0.1", "boom|at 0x1234", 5), StoreResult::Ok);
     reopen();
     ASSERT_TRUE(storage->load_game_clock());
     EXPECT_DOUBLE_EQ(*storage->load_game_clock(), 7000000.25);
+}
+
+TEST_F(SqliteStorage, OneSourceKeepsOnlyItsNewestCrashReports) {
+    std::vector<CrashReport> reports = {{7, "10.0.0.2", "10.0.0.2", "genuine", 1}};
+    for (int i = 0; i < 20; ++i)
+        reports.push_back(
+            {0, "2001:db8::" + std::to_string(i), "2001:db8:0:0::/64", "flood " + std::to_string(i), 2});
+    ASSERT_EQ(storage->store_crash_reports(reports), StoreResult::Ok);
+    ASSERT_EQ(storage->store_crash_reports({{0, "10.0.0.3", "10.0.0.3", "boom|at 0x1234", 3}}),
+              StoreResult::Ok);
+    storage.reset();
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* rows = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT report FROM crash_reports ORDER BY id", -1, &rows, nullptr),
+              SQLITE_OK);
+    std::vector<std::string> kept;
+    while (sqlite3_step(rows) == SQLITE_ROW)
+        kept.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(rows, 0)));
+    sqlite3_finalize(rows);
+    sqlite3_close(db);
+    EXPECT_EQ(kept,
+              (std::vector<std::string>{"genuine", "flood 17", "flood 18", "flood 19", "boom|at 0x1234"}));
 }
 
 TEST_F(SqliteStorage, AHomeIsKeptPerAccount) {
@@ -148,7 +171,10 @@ TEST_F(SqliteStorage, ADatabaseFromBeforeHomesIsBroughtUpToDate) {
     // The first schema: no homes yet.
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, "DROP TABLE homes; PRAGMA user_version = 1;", nullptr, nullptr, nullptr),
+    EXPECT_EQ(sqlite3_exec(db,
+                           "DROP TABLE homes; DROP INDEX crash_reports_by_source; "
+                           "ALTER TABLE crash_reports DROP COLUMN source; PRAGMA user_version = 1;",
+                           nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(db);
     reopen();

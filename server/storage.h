@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct Account {
     int64_t id = 0;
@@ -32,6 +33,14 @@ struct TokenGrant {
     int64_t expires = 0;
 };
 
+struct CrashReport {
+    int64_t account = 0; // 0 for a guest
+    std::string address;
+    std::string source; // the address key: each source keeps only its newest few reports
+    std::string text;
+    int64_t received = 0;
+};
+
 enum class StoreResult { Ok, Taken, NotFound, Failed };
 
 class Storage {
@@ -49,9 +58,9 @@ class Storage {
     virtual StoreResult enter_with_token(std::string_view digest, int64_t now, int64_t expires,
                                          Account& account) = 0;
     virtual StoreResult revoke_token(std::string_view digest) = 0;
-    // Keeps the newest reports only.
-    virtual StoreResult store_crash_report(int64_t account_id, std::string_view address,
-                                           std::string_view text, int64_t now) = 0;
+    // Stores the reports in one transaction. Keeps the newest reports only, and of those only the
+    // newest few per source, so one address cannot push out everyone else's.
+    virtual StoreResult store_crash_reports(const std::vector<CrashReport>& reports) = 0;
     virtual std::optional<double> load_game_clock() = 0;
     virtual StoreResult save_game_clock(double seconds) = 0;
     // NotFound when the account has no home yet.

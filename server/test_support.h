@@ -65,13 +65,17 @@ class ServerHarness {
 
     ClientId connect(const std::string& address = "10.0.0.1") {
         const ClientId id = next_id++;
-        server->on_connect(id, address, now);
+        server->on_connect(id, address, address, now);
         return id;
     }
     void line(ClientId id, std::initializer_list<std::string_view> fields) {
+        queue_line(id, fields);
+        finish_jobs();
+    }
+    // The line, leaving its password check waiting: requests sent in parallel.
+    void queue_line(ClientId id, std::initializer_list<std::string_view> fields) {
         const std::string wire = dgc::encode_line(fields);
         server->on_line(id, std::string_view(wire).substr(0, wire.size() - 1), now);
-        finish_jobs();
     }
     void finish_jobs() {
         while (!runner.jobs.empty()) {

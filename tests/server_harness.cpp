@@ -124,13 +124,23 @@ struct TestClient::Impl {
     bool connected = false;
 };
 
-TestClient::TestClient(uint16_t port, int receive_buffer) : impl_(std::make_unique<Impl>()) {
+namespace {
+
+// Opens a socket bound to `source` and connects it to the server on the loopback.
+bool connect_from(tcp::socket& socket, const std::string& source, uint16_t port, int receive_buffer = 0) {
     asio::error_code ec;
-    impl_->socket.open(tcp::v4(), ec);
-    if (receive_buffer > 0)
-        impl_->socket.set_option(asio::socket_base::receive_buffer_size(receive_buffer), ec);
-    impl_->socket.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port), ec);
-    impl_->connected = !ec;
+    socket.open(tcp::v4(), ec);
+    if (receive_buffer > 0) socket.set_option(asio::socket_base::receive_buffer_size(receive_buffer), ec);
+    if (!ec) socket.bind(tcp::endpoint(asio::ip::make_address(source, ec), 0), ec);
+    if (!ec) socket.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port), ec);
+    return !ec;
+}
+
+} // namespace
+
+TestClient::TestClient(uint16_t port, int receive_buffer, const std::string& source)
+    : impl_(std::make_unique<Impl>()) {
+    impl_->connected = connect_from(impl_->socket, source, port, receive_buffer);
 }
 
 TestClient::~TestClient() = default;
@@ -241,12 +251,11 @@ Fields TestClient::enter_as_guest() {
     return expect("OK");
 }
 
-std::string http_exchange(uint16_t port, const std::string& request) {
+std::string http_exchange(uint16_t port, const std::string& request, const std::string& source) {
     asio::io_context io;
     tcp::socket socket(io);
     asio::error_code ec;
-    socket.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port), ec);
-    if (ec) return {};
+    if (!connect_from(socket, source, port)) return {};
     asio::write(socket, asio::buffer(request), ec);
     std::string answer;
     char buf[4096];

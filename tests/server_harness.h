@@ -46,8 +46,9 @@ class ServerProcess {
 
 class TestClient {
   public:
-    // A receive buffer size other than 0 is set before connecting.
-    explicit TestClient(uint16_t port, int receive_buffer = 0);
+    // A receive buffer size other than 0 is set before connecting. `source` is the loopback address
+    // to connect from: the server limits connections per address, and all of 127.0.0.0/8 is local.
+    explicit TestClient(uint16_t port, int receive_buffer = 0, const std::string& source = "127.0.0.1");
     ~TestClient();
 
     bool connected() const;
@@ -75,5 +76,5 @@ class TestClient {
     bool eof_ = false;
 };
 
-// One HTTP exchange with the server; the whole answer as received.
-std::string http_exchange(uint16_t port, const std::string& request);
+// One HTTP exchange with the server from `source`; the whole answer as received.
+std::string http_exchange(uint16_t port, const std::string& request, const std::string& source = "127.0.0.1");

@@ -6,15 +6,25 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sys/wait.h>
 #include <thread>
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// A loopback address of its own for every client, so the limits per address stay out of the way
+// of tests that are not about them.
+std::string fresh_source() {
+    static int n = 0;
+    ++n;
+    return "127.1." + std::to_string(n / 250) + "." + std::to_string(1 + n % 250);
+}
 
 class ServerTest : public ::testing::Test {
   protected:
@@ -35,8 +45,8 @@ class ServerTest : public ::testing::Test {
         fs::remove_all(folder);
     }
 
-    std::unique_ptr<TestClient> guest() {
-        auto c = std::make_unique<TestClient>(server->port());
+    std::unique_ptr<TestClient> guest(const std::string& source = fresh_source()) {
+        auto c = std::make_unique<TestClient>(server->port(), 0, source);
         EXPECT_TRUE(c->connected());
         EXPECT_EQ(c->enter_as_guest().size(), 4u);
         return c;
@@ -45,6 +55,26 @@ class ServerTest : public ::testing::Test {
     Fields reg(TestClient& c, const std::string& nick, const std::string& password = "secret1") {
         c.send({"REG", nick, password, "1", "1990", "Москва", "1.1.2.3.4.0"});
         return c.expect("OK", 10s);
+    }
+    void restart(std::vector<std::string> args) {
+        server->stop(SIGTERM);
+        server->set_extra_args(std::move(args));
+        std::string error;
+        ASSERT_TRUE(server->start(error)) << error;
+    }
+    // Crash reports stored, per source address.
+    std::map<std::string, int> crash_reports() {
+        std::map<std::string, int> count;
+        sqlite3* db = nullptr;
+        if (sqlite3_open((folder / "game.db").c_str(), &db) == SQLITE_OK) {
+            sqlite3_stmt* rows = nullptr;
+            if (sqlite3_prepare_v2(db, "SELECT source FROM crash_reports", -1, &rows, nullptr) == SQLITE_OK)
+                while (sqlite3_step(rows) == SQLITE_ROW)
+                    ++count[reinterpret_cast<const char*>(sqlite3_column_text(rows, 0))];
+            sqlite3_finalize(rows);
+        }
+        sqlite3_close(db);
+        return count;
     }
 
     fs::path folder;
@@ -219,17 +249,14 @@ TEST_F(ServerTest, AnOverlongLineDropsOnlyItsSender) {
 }
 
 TEST_F(ServerTest, AClientThatDoesNotReadIsCutOffAndOthersGoOn) {
-    server->stop(SIGTERM);
-    server->set_extra_args({"--send-queue", "16"});
-    std::string error;
-    ASSERT_TRUE(server->start(error)) << error;
+    restart({"--send-queue", "16"});
     std::vector<std::unique_ptr<TestClient>> room;
     for (int i = 0; i < 40; ++i) {
         room.push_back(guest());
         room.back()->send({"JOIN", "airport"});
         room.back()->expect("JOINED");
     }
-    TestClient reader_not(server->port(), 4096);
+    TestClient reader_not(server->port(), 4096, fresh_source());
     ASSERT_EQ(reader_not.enter_as_guest().size(), 4u);
     // Every JOIN of the same room brings the whole room again; this client never reads it.
     for (int i = 0; i < 500 && server->log().find("does not read") == std::string::npos; ++i) {
@@ -248,6 +275,106 @@ TEST_F(ServerTest, AClientThatDoesNotReadIsCutOffAndOthersGoOn) {
             break;
         }
     }
+}
+
+// Clients that never read, each asking for the whole room again and again.
+std::vector<std::unique_ptr<TestClient>> flood_without_reading(ServerProcess& server, int count,
+                                                               const std::string& until_logged) {
+    std::vector<std::unique_ptr<TestClient>> readers_not;
+    for (int i = 0; i < count; ++i) {
+        readers_not.push_back(std::make_unique<TestClient>(server.port(), 4096, fresh_source()));
+        readers_not.back()->send({"HELLO", "DGC/1", "118", "win32"});
+        readers_not.back()->send({"GUEST", ""});
+    }
+    for (int i = 0; i < 1000 && server.log().find(until_logged) == std::string::npos; ++i) {
+        for (auto& c : readers_not) c->send({"JOIN", "airport"});
+        std::this_thread::sleep_for(25ms); // within the line budget: not cut off for flooding
+    }
+    return readers_not;
+}
+
+TEST_F(ServerTest, NonReadersAreCutWhenAllQueuesOutgrowTheBudgetOrTheirDataStalls) {
+    // Each queue could hold a megabyte, all of them together only one.
+    restart({"--send-queue", "1024", "--send-budget", "1", "--send-stall", "600"});
+    std::vector<std::unique_ptr<TestClient>> room;
+    for (int i = 0; i < 40; ++i) {
+        room.push_back(guest());
+        room.back()->send({"JOIN", "airport"});
+        room.back()->expect("JOINED");
+    }
+    auto readers_not = flood_without_reading(*server, 6, "send budget full");
+    EXPECT_NE(server->log().find("send budget full"), std::string::npos);
+    room[1]->send({"SAY", "ещё тут"});
+    EXPECT_EQ(room[2]->expect("LEAVE").size(), 2u);
+
+    // A client whose data has not moved for a while goes even when all queues are small.
+    restart({"--send-stall", "2"});
+    room.clear();
+    for (int i = 0; i < 40; ++i) {
+        room.push_back(guest());
+        room.back()->send({"JOIN", "airport"});
+    }
+    readers_not = flood_without_reading(*server, 1, "nothing taken for");
+    EXPECT_NE(server->log().find("nothing taken for 2 s"), std::string::npos);
+    EXPECT_TRUE(readers_not[0]->closed_by_server());
+}
+
+TEST_F(ServerTest, ConnectionsPerAddressAreCappedAndOthersStillGetIn) {
+    restart({"--max-per-address", "4"});
+    std::vector<std::unique_ptr<TestClient>> held;
+    for (int i = 0; i < 4; ++i) held.push_back(guest("127.0.9.9"));
+    TestClient fifth(server->port(), 0, "127.0.9.9");
+    const Fields bye = fifth.expect("BYE");
+    ASSERT_GE(bye.size(), 3u);
+    EXPECT_EQ(bye[1], "busy");
+    EXPECT_TRUE(fifth.closed_by_server());
+    guest(); // from elsewhere
+
+    // A place is free again once one of them has gone.
+    held.pop_back();
+    bool again = false;
+    for (int i = 0; i < 50 && !again; ++i) {
+        std::this_thread::sleep_for(50ms);
+        TestClient next(server->port(), 0, "127.0.9.9");
+        again = next.enter_as_guest().size() == 4;
+    }
+    EXPECT_TRUE(again);
+}
+
+TEST_F(ServerTest, CrashReportsComeAfterEntryOncePerAddressAndAFloodHoldsNobodyUp) {
+    const std::string report(1400, 'r');
+    {
+        TestClient early(server->port(), 0, "127.0.7.3");
+        early.send({"CRASH", report});
+        early.send({"HELLO", "DGC/1", "118", "win32"});
+        early.send({"CRASH", report});
+        EXPECT_EQ(early.enter_as_guest().size(), 4u);
+    }
+    std::atomic<bool> stop{false};
+    std::atomic<int> rounds{0};
+    auto flood = [&](const std::string& source) {
+        while (!stop) {
+            TestClient c(server->port(), 0, source);
+            c.send({"HELLO", "DGC/1", "118", "win32"});
+            c.send({"GUEST", ""});
+            c.send({"CRASH", report});
+            c.expect("OK", 1s);
+            ++rounds;
+        }
+    };
+    std::thread one(flood, "127.0.7.1"), two(flood, "127.0.7.2");
+    std::this_thread::sleep_for(500ms);
+    const auto started = std::chrono::steady_clock::now();
+    auto newcomer = guest();
+    const auto waited = std::chrono::steady_clock::now() - started;
+    std::this_thread::sleep_for(1500ms); // past the next write of waiting reports
+    stop = true;
+    one.join();
+    two.join();
+    EXPECT_GT(rounds, 10);
+    EXPECT_LT(waited, 3s);
+    EXPECT_EQ(server->stop(SIGTERM), 0);
+    EXPECT_EQ(crash_reports(), (std::map<std::string, int>{{"127.0.7.1", 1}, {"127.0.7.2", 1}}));
 }
 
 TEST_F(ServerTest, AccountSurvivesAKillAndTheRestart) {
@@ -408,6 +535,20 @@ TEST_F(ServerTest, HttpServesContentFilesOnly) {
         EXPECT_TRUE(answer.starts_with("HTTP/1.0 404 ")) << target << ": " << answer;
         EXPECT_EQ(answer.find("outside the files folder"), std::string::npos);
     }
+}
+
+TEST_F(ServerTest, HttpSlotsArePerAddressAndASilentRequestEndsSoon) {
+    std::vector<std::unique_ptr<TestClient>> idle;
+    for (int i = 0; i < 300; ++i)
+        idle.push_back(std::make_unique<TestClient>(server->http_port(), 0, "127.0.8.1"));
+    const std::string answer =
+        http_exchange(server->http_port(), "GET /files/" + picture_name + " HTTP/1.0\r\n\r\n", "127.0.8.2");
+    EXPECT_TRUE(answer.starts_with("HTTP/1.0 200 OK\r\n")) << answer;
+    // Beyond its share an address is closed at once; within it, a request line must come soon.
+    EXPECT_TRUE(idle.back()->closed_by_server(1s));
+    TestClient silent(server->http_port(), 0, "127.0.8.3");
+    EXPECT_FALSE(silent.closed_by_server(1s));
+    EXPECT_TRUE(silent.closed_by_server(4s));
 }
 
 } // namespace

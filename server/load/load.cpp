@@ -141,6 +141,17 @@ class Load {
         c->recent.resize(32);
         Client* raw = c.get();
         clients_.push_back(std::move(c));
+        // Every client from a loopback address of its own, as players come from addresses of their
+        // own: the server limits connections and chat per address.
+        asio::error_code ec;
+        const asio::ip::address_v4 source(0x7F000000u | (2u << 16) | static_cast<uint32_t>(i + 1));
+        raw->socket.open(tcp::v4(), ec);
+        if (!ec) raw->socket.bind(tcp::endpoint(source, 0), ec);
+        if (ec) {
+            ++failures_;
+            raw->closed = true;
+            return;
+        }
         raw->socket.async_connect(endpoint_, [this, raw](asio::error_code ec) {
             if (ec) {
                 ++failures_;
