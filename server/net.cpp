@@ -26,6 +26,7 @@ constexpr auto kHttpFirstLineTimeout = 3s; // to send the request line
 constexpr auto kHttpTimeout = 10s;         // to send the whole request head
 constexpr auto kHttpSendTimeout = 120s;
 constexpr size_t kHttpHeadLimit = 8192;
+constexpr auto kFlushGap = 2ms; // between two rounds of sends to the clients
 constexpr size_t kHttpConnections = 256;
 constexpr size_t kHttpPerAddress = 8;
 
@@ -119,7 +120,8 @@ struct GameLimits {
 class GameNetwork final : public Transport {
   public:
     GameNetwork(asio::io_context& io, const GameLimits& limits)
-        : io_(io), acceptor_(io), sweep_timer_(io), limits_(limits), per_address_(limits.per_address) {}
+        : io_(io), acceptor_(io), sweep_timer_(io), limits_(limits), per_address_(limits.per_address),
+          flush_timer_(io) {}
 
     void attach(GameServer& server) { server_ = &server; }
     bool listen(const Endpoint& where) {
@@ -137,28 +139,21 @@ class GameNetwork final : public Transport {
     void send(ClientId id, std::string_view bytes) override {
         const auto it = sessions_.find(id);
         if (it == sessions_.end()) return;
-        const std::shared_ptr<Session> s = it->second;
-        if (s->closing) return;
-        if (s->pending() + bytes.size() > limits_.max_queued) {
+        Session& s = *it->second;
+        if (s.closing) return;
+        if (s.pending() + bytes.size() > limits_.max_queued) {
             LOG_WARN("client %u does not read: disconnected", id);
-            end(s, true);
+            end(it->second, true);
             return;
         }
-        if (s->pending() == 0) s->last_progress = Clock::now();
-        s->queued.append(bytes);
+        s.queued.append(bytes);
         queued_total_ += bytes.size();
-        if (queued_total_ > limits_.send_budget) {
-            shed();
-            if (s->dead) return;
+        if (!s.write_active && !s.in_flush_list) {
+            s.in_flush_list = true;
+            flush_list_.push_back(it->second);
+            schedule_flush();
         }
-        if (!s->write_active && !s->in_flush_list) {
-            s->in_flush_list = true;
-            flush_list_.push_back(s);
-            if (!flush_posted_) {
-                flush_posted_ = true;
-                asio::post(io_, [this] { flush(); });
-            }
-        }
+        if (queued_total_ > limits_.send_budget) shed();
     }
 
     void close(ClientId id) override {
@@ -184,10 +179,12 @@ class GameNetwork final : public Transport {
         ClientId id;
         std::string key; // address key
         dgc::LineReader reader;
-        std::string queued;  // lines not yet handed to the socket
-        std::string writing; // the bytes of the write in progress
-        size_t written = 0;  // of `writing`
-        TimePoint last_progress{};
+        std::string queued;         // lines not yet handed to the socket
+        std::string writing;        // the bytes of the write in progress
+        size_t written = 0;         // of `writing`
+        uint64_t sent = 0;          // bytes the socket has taken, in all
+        uint64_t sent_at_sweep = 0; // as the last sweep saw it
+        int stalled_sweeps = 0;     // sweeps in a row that saw data waiting and none taken
         bool write_active = false;
         bool in_flush_list = false;
         bool closing = false; // the server is done with it: send what is queued, then close
@@ -264,8 +261,26 @@ class GameNetwork final : public Transport {
             });
     }
 
+    // Lines queued for a client go out together: at once after a quiet spell, otherwise at most
+    // one flush per kFlushGap, so a busy server makes one send of several lines per client instead
+    // of one send per line.
+    void schedule_flush() {
+        if (flush_scheduled_) return;
+        flush_scheduled_ = true;
+        const TimePoint due = last_flush_ + kFlushGap;
+        if (Clock::now() >= due) {
+            asio::post(io_, [this] { flush(); });
+        } else {
+            flush_timer_.expires_at(due);
+            flush_timer_.async_wait([this](asio::error_code ec) {
+                if (!ec) flush();
+            });
+        }
+    }
+
     void flush() {
-        flush_posted_ = false;
+        flush_scheduled_ = false;
+        last_flush_ = Clock::now();
         std::vector<std::shared_ptr<Session>> list;
         list.swap(flush_list_);
         for (const auto& s : list) {
@@ -299,8 +314,8 @@ class GameNetwork final : public Transport {
                     return;
                 }
                 s->written += n;
+                s->sent += n;
                 queued_total_ -= n;
-                s->last_progress = Clock::now();
                 write(s);
             });
     }
@@ -326,11 +341,13 @@ class GameNetwork final : public Transport {
         sweep_timer_.expires_after(1s);
         sweep_timer_.async_wait([this](asio::error_code ec) {
             if (ec) return;
-            const TimePoint now = Clock::now();
             std::vector<std::shared_ptr<Session>> stalled;
-            for (const auto& [id, s] : sessions_)
-                if (s->pending() > 0 && !s->closing && now - s->last_progress > limits_.stall)
-                    stalled.push_back(s);
+            for (const auto& [id, s] : sessions_) {
+                const bool stuck = s->pending() > 0 && s->sent == s->sent_at_sweep && !s->closing;
+                s->stalled_sweeps = stuck ? s->stalled_sweeps + 1 : 0;
+                s->sent_at_sweep = s->sent;
+                if (s->stalled_sweeps > limits_.stall.count()) stalled.push_back(s);
+            }
             for (const auto& s : stalled) {
                 LOG_WARN("client %u does not read (nothing taken for %lld s): disconnected", s->id,
                          static_cast<long long>(limits_.stall.count()));
@@ -364,7 +381,9 @@ class GameNetwork final : public Transport {
     ClientIds ids_;
     std::unordered_map<ClientId, std::shared_ptr<Session>> sessions_;
     std::vector<std::shared_ptr<Session>> flush_list_;
-    bool flush_posted_ = false;
+    asio::steady_timer flush_timer_;
+    bool flush_scheduled_ = false;
+    TimePoint last_flush_{};
 };
 
 // The HTTP file service: read one request head, answer, close.

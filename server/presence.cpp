@@ -171,6 +171,7 @@ void Presence::mark_moved(Player& p) {
     if (p.queued_move || !p.room) return;
     p.queued_move = true;
     p.room->moved.push_back(&p);
+    p.room->moved_since_sight = true;
 }
 
 void Presence::move(Player& p, const dgc::Line& line, TimePoint now) {
@@ -239,7 +240,9 @@ void Presence::tick(uint64_t tick) {
     const bool sight_pass = tick % 10 == 0;
     for (auto& [key, room] : rooms_) {
         if (!room->moved.empty()) send_batches(*room, tick);
-        if (sight_pass && (room->refill || room->members.size() > kMaxShown + 1)) recompute_sight(*room);
+        // In a crowded room who sees whom follows the nearest; nobody moving changes nothing.
+        if (sight_pass && (room->refill || (room->members.size() > kMaxShown + 1 && room->moved_since_sight)))
+            recompute_sight(*room);
     }
 }
 
@@ -281,6 +284,7 @@ void Presence::send_batches(Room& room, uint64_t tick) {
 
 void Presence::recompute_sight(Room& room) {
     room.refill = false;
+    room.moved_since_sight = false;
     std::vector<std::pair<double, Player*>> candidates;
     std::vector<Player*> next;
     for (Player* viewer : room.members) {

@@ -16,9 +16,10 @@ struct Room {
     std::string key;
     std::string name;
     RoomKind kind = RoomKind::Airport;
-    std::vector<Player*> members; // in order of arrival
-    std::vector<Player*> moved;   // poses changed since the last batch
-    bool refill = false;          // someone sees fewer others than he could
+    std::vector<Player*> members;   // in order of arrival
+    std::vector<Player*> moved;     // poses changed since the last batch
+    bool refill = false;            // someone sees fewer others than he could
+    bool moved_since_sight = false; // who sees whom may have changed since it was last worked out
 };
 
 class Presence {
