@@ -9,86 +9,13 @@
 #include <cmath>
 #include <cstdio>
 
-namespace {
+// [rules] ---------------------------------------------------------------------------------------
 
-constexpr const char* kActivityNames[] = {"idle", "tv", "sleep", "pc"};
+namespace {
 
 std::string num(int64_t v) {
     return std::to_string(v);
 }
-
-// Cuts `text` at the first `separator`: returns the part before it and leaves the rest in `text`.
-std::string_view take_until(std::string_view& text, char separator) {
-    const size_t at = text.find(separator);
-    const std::string_view head = text.substr(0, at);
-    text = at == std::string_view::npos ? std::string_view{} : text.substr(at + 1);
-    return head;
-}
-
-} // namespace
-
-// [state] ---------------------------------------------------------------------------------------
-
-const char* activity_name(Activity a) {
-    return kActivityNames[static_cast<int>(a)];
-}
-
-std::optional<Activity> parse_activity(std::string_view name) {
-    for (int i = 0; i < 4; ++i)
-        if (name == kActivityNames[i]) return static_cast<Activity>(i);
-    return std::nullopt;
-}
-
-int food_index(std::string_view id) {
-    const auto it = std::find(kFoodIds.begin(), kFoodIds.end(), id);
-    return it == kFoodIds.end() ? -1 : static_cast<int>(it - kFoodIds.begin());
-}
-
-std::string fridge_text(const Fridge& fridge) {
-    std::string text;
-    for (int i = 0; i < kFoodCount; ++i) {
-        if (i) text += ',';
-        text.append(kFoodIds[i]).append(":").append(num(fridge[i]));
-    }
-    return text;
-}
-
-bool parse_fridge(std::string_view text, Fridge& fridge) {
-    Fridge read{};
-    while (!text.empty()) {
-        std::string_view entry = take_until(text, ',');
-        const int food = food_index(text::trim(take_until(entry, ':')));
-        if (food < 0 || !text::parse_number(text::trim(entry), read[food], 0, 999)) return false;
-    }
-    fridge = read;
-    return true;
-}
-
-// [rules] ---------------------------------------------------------------------------------------
-
-const std::array<std::array<double, kNeedCount>, 4> kNeedRates = {{
-    {-55, -50, -30, -65, -45, -35}, // idle
-    {-55, -40, -30, -65, 150, -35}, // tv
-    {-20, 1000, -12, -25, 0, -8},   // sleep
-    {-55, -60, -30, -65, 120, -20}, // pc
-}};
-
-const std::array<FoodEffect, kFoodCount> kFoodEffects = {{
-    {120, -70, 0, 0},    // milk
-    {100, -60, 0, 0},    // kefir
-    {180, -20, 10, 0},   // kolbasa
-    {150, -10, 5, 0},    // cheese
-    {200, -20, 60, -20}, // sgush
-    {90, -30, 15, 0},    // yogurt
-    {60, -15, 0, 0},     // apple
-    {260, -25, 20, 0},   // kotlety
-    {300, -60, 10, 0},   // borsch
-    {130, -15, 10, 0},   // sosiski
-    {40, -130, 60, 0},   // soda
-    {200, -20, 80, -10}, // cake
-}};
-
-namespace {
 
 constexpr double kDay = 86400, kHour = 3600;
 
@@ -102,16 +29,7 @@ int64_t restock_day_due(double game_seconds, const HomeEconomy& economy) {
     return hour_of(game_seconds) >= economy.restock_hour ? day : day - 1;
 }
 
-void add_need(HomeState& home, Need need, double delta, double low = 0) {
-    home.needs[need] = std::clamp(home.needs[need] + delta, low, 1000.0);
-}
-
 } // namespace
-
-bool is_night(double hour) {
-    const double h = std::fmod(hour, 24.0);
-    return h >= 22 || h < 7;
-}
 
 double hour_of(double game_seconds) {
     return (game_seconds - kDay * std::floor(game_seconds / kDay)) / kHour;
@@ -129,17 +47,8 @@ HomeState first_day_home(const HomeEconomy& economy, double game_seconds) {
 }
 
 bool advance_needs(HomeState& home, Activity kind, double hours) {
-    if (hours <= 0) return false;
-    const double toilet_before = home.needs[NeedToilet];
-    const auto& rates = kNeedRates[static_cast<int>(kind)];
-    for (int i = 0; i < kNeedCount; ++i) {
-        double rate = rates[i];
-        if (i == NeedVigour && rate < 0) rate *= home.tired / 100.0;
-        add_need(home, static_cast<Need>(i), rate * hours);
-    }
-    if (toilet_before <= 0 || home.needs[NeedToilet] > 0) return false;
-    home.needs[NeedToilet] = 1000;
-    add_need(home, NeedHygiene, -600);
+    if (!advance_needs(home.needs, kind, home.tired, hours)) return false;
+    apply_accident(home.needs);
     return true;
 }
 
@@ -279,39 +188,34 @@ HactResult pos(HomeState& home, Args args, const HactContext& context, const Hom
 HactResult eat(HomeState& home, Args args, const HactContext& context, const HomeEconomy&) {
     const int food = food_index(args.empty() ? "" : args[0]);
     if (food < 0) return bad_arguments();
-    if (home.fridge[food] == 0) return refused("empty", "Это уже кончилось.");
-    if (home.needs[NeedSatiety] >= 960)
-        return refused("full", context.girl ? "Я не голодна. В меня больше не влезет!"
-                                            : "Я не голоден. В меня больше не влезет!");
-    const FoodEffect& e = kFoodEffects[food];
+    const EatRefusal refusal = eat_refusal(home.needs, home.fridge[food]);
+    if (refusal != EatRefusal::None)
+        return refused(refusal == EatRefusal::Full ? "full" : "empty",
+                       eat_refusal_text(refusal, context.girl));
     --home.fridge[food];
-    add_need(home, NeedSatiety, e.satiety);
-    add_need(home, NeedToilet, e.toilet, 1); // eating alone never causes the accident
-    add_need(home, NeedFun, e.fun);
-    add_need(home, NeedHygiene, e.hygiene);
+    apply_food(home.needs, kFoods[food]);
     return answered();
 }
 
 HactResult wash(HomeState& home, Args, const HactContext&, const HomeEconomy&) {
-    add_need(home, NeedHygiene, 220);
+    apply_wash(home.needs);
     return answered();
 }
 
 HactResult bath(HomeState& home, Args, const HactContext&, const HomeEconomy&) {
-    home.needs[NeedHygiene] = 1000;
-    add_need(home, NeedFun, 40);
+    apply_bath(home.needs);
     return answered();
 }
 
 HactResult toilet(HomeState& home, Args, const HactContext&, const HomeEconomy&) {
-    home.needs[NeedToilet] = 1000;
+    apply_toilet(home.needs);
     return answered();
 }
 
 HactResult call(HomeState& home, Args args, const HactContext& context, const HomeEconomy&) {
     int friend_number = 0;
     if (args.empty() || !text::parse_number(args[0], friend_number, 0, 9)) return bad_arguments();
-    add_need(home, NeedSocial, context.game_seconds - home.last_call >= kHour ? 150 : 40);
+    apply_friend_chat(home.needs, context.game_seconds - home.last_call);
     home.last_call = context.game_seconds;
     return answered();
 }
@@ -350,7 +254,6 @@ HactResult tv(HomeState& home, Args args, const HactContext&, const HomeEconomy&
 }
 
 HactResult piggy(HomeState& home, Args args, const HactContext&, const HomeEconomy&) {
-    constexpr int64_t kMostPerPress = 10;
     const std::string_view way = args.empty() ? "" : args[0];
     if (way == "out") {
         const int64_t amount = home.piggy;
@@ -364,7 +267,7 @@ HactResult piggy(HomeState& home, Args args, const HactContext&, const HomeEcono
     if (home.pocket <= 0) return refused("empty", "Класть нечего: в кармане пусто.");
     int64_t amount = 0;
     if (args.size() < 2 ||
-        !text::parse_number(args[1], amount, int64_t{1}, std::min(home.pocket, kMostPerPress)))
+        !text::parse_number(args[1], amount, int64_t{1}, std::min(home.pocket, int64_t{kPiggyMostPerPress})))
         return refused("amount", "Положить можно от 1 до 10 р., но не больше, чем в кармане.");
     home.pocket -= amount;
     home.piggy += amount;

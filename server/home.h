@@ -19,15 +19,6 @@
 
 // [rules] Plain functions over a HomeState, testable without a server.
 
-// Needs per game hour by activity; vigour's fall is scaled by the tiredness factor.
-extern const std::array<std::array<double, kNeedCount>, 4> kNeedRates;
-
-struct FoodEffect {
-    int satiety, toilet, fun, hygiene;
-};
-extern const std::array<FoodEffect, kFoodCount> kFoodEffects;
-
-bool is_night(double hour);
 double hour_of(double game_seconds);
 
 // A new account's home at `game_seconds`.

@@ -11,8 +11,8 @@
 
 namespace {
 
-bool parse_needs(std::string_view text, std::array<double, kNeedCount>& needs) {
-    std::array<double, kNeedCount> read{};
+bool parse_needs(std::string_view text, NeedValues<double>& needs) {
+    NeedValues<double> read{};
     for (int i = 0; i < kNeedCount; ++i) {
         const size_t comma = text.find(',');
         const std::string_view item = text::trim(text.substr(0, comma));
@@ -37,10 +37,12 @@ const std::map<std::string, Setter, std::less<>>& setters() {
          [](std::string_view v, HomeEconomy& e) {
              return text::parse_number(v, e.piggy, int64_t{0}, int64_t{1000000});
          }},
-        {"start.fridge", [](std::string_view v, HomeEconomy& e) { return parse_fridge(v, e.fridge); }},
+        {"start.fridge",
+         [](std::string_view v, HomeEconomy& e) { return parse_fridge(v, e.fridge, UnknownFoods::Refuse); }},
         {"restock.hour", [](std::string_view v,
                             HomeEconomy& e) { return text::parse_number(v, e.restock_hour, 0.0, 23.99); }},
-        {"restock.fridge", [](std::string_view v, HomeEconomy& e) { return parse_fridge(v, e.restock); }},
+        {"restock.fridge",
+         [](std::string_view v, HomeEconomy& e) { return parse_fridge(v, e.restock, UnknownFoods::Refuse); }},
         {"late_sleep.from",
          [](std::string_view v, HomeEconomy& e) {
              return text::parse_number(v, e.late.from_hour, 0.0, 23.99);

@@ -16,7 +16,7 @@ struct LateSleepRule {
 };
 
 struct HomeEconomy {
-    std::array<double, kNeedCount> needs{700, 800, 700, 800, 600, 600};
+    NeedValues<double> needs = kFirstDayNeeds<double>;
     int64_t pocket = 20;
     int64_t piggy = 0;
     Fridge fridge{2, 1, 1, 1, 1, 2, 3, 4, 2, 2, 1, 0};

@@ -1,5 +1,6 @@
 #include "nick.h"
 
+#include "common/appearance.h"
 #include "common/cp1251.h"
 #include "common/text.h"
 
@@ -106,20 +107,8 @@ std::string clean_city(std::string_view city) {
 }
 
 std::string normalise_appearance(std::string_view code, int sex) {
-    int values[6] = {0, 0, 0, 0, 0, 0};
-    size_t count = 0, pos = 0;
-    while (count < 6 && pos < code.size()) {
-        if (!digit(code[pos])) return {};
-        int value = 0;
-        const auto [end, ec] = std::from_chars(code.data() + pos, code.data() + code.size(), value);
-        if (ec != std::errc()) return {};
-        pos = static_cast<size_t>(end - code.data());
-        values[count++] = value;
-        if (pos < code.size() && code[pos] == '.') ++pos;
-    }
-    if (pos != code.size() || count < 5 || (values[0] != 1 && values[0] != 2)) return {};
-    const int mods[6] = {0, 4, 4, 5, 6, 4};
-    std::string out = std::to_string(sex);
-    for (size_t i = 1; i < 6; ++i) out.append(".").append(std::to_string(values[i] % mods[i]));
-    return out;
+    auto look = parse_appearance_code(code);
+    if (!look) return {};
+    look->sex = sex;
+    return appearance_code(*look);
 }

@@ -33,6 +33,6 @@ bool password_ok(std::string_view password, std::string_view nick);
 bool parse_birth_year(std::string_view text, int& year);
 // 2-24 printable characters after trimming; returns the trimmed city or empty.
 std::string clean_city(std::string_view city);
-// The canonical "%d.%d.%d.%d.%d.%d" form of an appearance code with the given sex, or empty when the
-// code is invalid.
+// The canonical "%d.%d.%d.%d.%d.%d" form of an appearance code with the given sex instead of its own,
+// or empty when the code is malformed.
 std::string normalise_appearance(std::string_view code, int sex);

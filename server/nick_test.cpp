@@ -89,7 +89,7 @@ TEST(Nick, AppearanceCodes) {
         {"3.0.0.0.0.0", 1, ""},
         {"1.0.0.0", 1, ""},
         {"1..0.0.0.0", 1, ""},
-        {"1.0.0.0.0.0.0", 1, ""},
+        {"1.0.0.0.0.0.7", 1, "1.0.0.0.0.0"}, // only six numbers are read: the rest is dropped
         {"1.-1.0.0.0.0", 1, ""},
     };
     for (const auto& c : cases) EXPECT_EQ(normalise_appearance(c.code, c.sex), c.expected) << c.code;

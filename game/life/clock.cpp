@@ -28,11 +28,6 @@ int clock_day(const GameState& game) {
     return game.clock.synced ? static_cast<int>(std::floor(clock_seconds(game) / kDay)) : 80;
 }
 
-bool is_night(float hour) {
-    const float h = std::fmod(hour, 24.0f);
-    return h >= 22 || h < 7;
-}
-
 std::string clock_time_text(float hour) {
     const int minute = static_cast<int>(hour * 60) % 60;
     char text[16];

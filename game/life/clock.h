@@ -18,7 +18,6 @@ struct ClockState {
 double clock_seconds(const GameState& game);
 float clock_hour(const GameState& game);
 int clock_day(const GameState& game);
-bool is_night(float hour);
 // "%02d:%02d": the hour and its minute.
 std::string clock_time_text(float hour);
 

@@ -18,22 +18,8 @@ constexpr size_t kMessageMax = 159;
 constexpr float kMessageShown = 6.5f, kMessageWaiting = 1.0f, kRepeatShown = 3.0f;
 constexpr float kActivityReportGap = 1.5f;
 constexpr float kGameHoursPerSecond = 10.0f / 3600; // needs run at the fixed rate 10
-constexpr float kFullSatiety = 960;
-constexpr int kPiggyStep = 10;
 constexpr int kStomachSound = 28, kEatSound = 20, kFlushSound = 18;
 constexpr const char* kNoLink = "Нет связи с сервером.";
-
-// Change per game hour, by activity and need.
-constexpr float kRates[4][kNeedCount] = {
-    {-55, -50, -30, -65, -45, -35}, // idle
-    {-55, -40, -30, -65, 150, -35}, // tv
-    {-20, 1000, -12, -25, 0, -8},   // sleep
-    {-55, -60, -30, -65, 120, -20}, // pc
-};
-
-void add_need(HomeLife& life, Need need, float amount) {
-    life.needs[need] = std::clamp(life.needs[need] + amount, 0.0f, kNeedMax);
-}
 
 bool link_up(const GameState& game) {
     return link_state(game) == LinkConnected;
@@ -81,32 +67,12 @@ void report_activity(GameState& game, Activity kind, float dt) {
     HomeLife& life = game.life;
     life.since_activity_report += dt;
     if (kind == life.reported_activity || life.since_activity_report < kActivityReportGap) return;
-    if (kind != ActivitySleep) hact(game, {"act", activity_name(kind)}); // sleep has its own request
+    if (kind != Activity::Sleep) hact(game, {"act", activity_name(kind)}); // sleep has its own request
     life.reported_activity = kind;
     life.since_activity_report = 0;
 }
 
 } // namespace
-
-const std::array<Food, kFoodCount> kFoods = {{
-    {"milk", "Молоко", 120, -70, 0, 0},
-    {"kefir", "Кефир", 100, -60, 0, 0},
-    {"kolbasa", "Колбаса «Докторская»", 180, -20, 10, 0},
-    {"cheese", "Сыр «Российский»", 150, -10, 5, 0},
-    {"sgush", "Сгущёнка", 200, -20, 60, -20},
-    {"yogurt", "Йогурт", 90, -30, 15, 0},
-    {"apple", "Яблоко", 60, -15, 0, 0},
-    {"kotlety", "Мамины котлеты", 260, -25, 20, 0},
-    {"borsch", "Борщ", 300, -60, 10, 0},
-    {"sosiski", "Сосиски", 130, -15, 10, 0},
-    {"soda", "Газировка «Колокольчик»", 40, -130, 60, 0},
-    {"cake", "Торт «Наполеон»", 200, -20, 80, -10},
-}};
-
-const char* activity_name(Activity kind) {
-    static constexpr const char* kNames[] = {"idle", "tv", "sleep", "pc"};
-    return kNames[kind];
-}
 
 std::string home_text(const char* pattern, ...) {
     char text[256];
@@ -159,24 +125,15 @@ void home_message_update(HomeLife& life, float dt) {
 
 // [Needs]
 
-void advance_needs(HomeLife& life, Activity kind, float dt) {
-    const float hours = dt * kGameHoursPerSecond;
-    for (int i = 0; i < kNeedCount; ++i) {
-        float rate = kRates[kind][i];
-        if (i == NeedVigour && rate < 0) rate = rate * static_cast<float>(life.tiredness) / 100;
-        life.needs[static_cast<size_t>(i)] =
-            std::clamp(life.needs[static_cast<size_t>(i)] + rate * hours, 0.0f, kNeedMax);
-    }
+bool advance_needs(HomeLife& life, Activity kind, float dt) {
+    return advance_needs(life.needs, kind, life.tiredness, dt * kGameHoursPerSecond);
 }
 
 void needs_update(GameState& game, Activity kind, bool reminders_allowed, float dt) {
     HomeLife& life = game.life;
-    const float toilet_before = life.needs[NeedToilet];
-    advance_needs(life, kind, dt);
     // With the link up the server has the accident and reports it.
-    if (!link_up(game) && toilet_before > 0 && life.needs[NeedToilet] <= 0) {
-        life.needs[NeedToilet] = kNeedMax;
-        add_need(life, NeedHygiene, -600);
+    if (advance_needs(life, kind, dt) && !link_up(game)) {
+        apply_accident(life.needs);
         home_message(life, accident_text(player_is_girl(game)));
     }
     if (reminders_allowed) run_reminders(game, dt);
@@ -197,20 +154,19 @@ void hact(GameState& game, std::initializer_list<std::string_view> action_and_ar
 // [Actions at home]
 
 void home_wash(GameState& game) {
-    add_need(game.life, NeedHygiene, 220);
+    apply_wash(game.life.needs);
     home_message(game.life, "Чистота! Гигиена +22%");
     hact(game, {"wash"});
 }
 
 void home_bath(GameState& game) {
-    game.life.needs[NeedHygiene] = kNeedMax;
-    add_need(game.life, NeedFun, 40);
+    apply_bath(game.life.needs);
     home_message(game.life, "Как заново родился! Гигиена 100%");
     hact(game, {"bath"});
 }
 
 void home_toilet(GameState& game) {
-    game.life.needs[NeedToilet] = kNeedMax;
+    apply_toilet(game.life.needs);
     play_sound(kFlushSound, 0.6f);
     home_message(game.life, "Фух. Полегчало.");
     hact(game, {"toilet"});
@@ -219,41 +175,25 @@ void home_toilet(GameState& game) {
 void home_call_friend(GameState& game, int friend_number) {
     HomeLife& life = game.life;
     const double now = game.world.running_time;
-    const bool again = (now - life.last_friend_call) * game.clock.rate < 3600; // within a game hour
-    add_need(life, NeedSocial, again ? 40 : 150);
+    const bool again = apply_friend_chat(life.needs, (now - life.last_friend_call) * game.clock.rate);
     home_message(life, again ? "Поболтали ещё немного. Общение +4%" : "Поболтали! Общение +15%");
     life.last_friend_call = now;
     hact(game, {"call", std::to_string(friend_number)});
 }
 
-int food_index(std::string_view id) {
-    for (size_t i = 0; i < kFoods.size(); ++i)
-        if (id == kFoods[i].id) return static_cast<int>(i);
-    return -1;
-}
-
 bool eat_food(GameState& game, int food) {
     if (food < 0 || food >= kFoodCount) return false;
     HomeLife& life = game.life;
-    if (life.needs[NeedSatiety] >= kFullSatiety) {
-        home_message(life, player_is_girl(game) ? "Я не голодна. В меня больше не влезет!"
-                                                : "Я не голоден. В меня больше не влезет!");
-        return false;
-    }
     int& count = life.fridge[static_cast<size_t>(food)];
-    if (count <= 0) {
-        home_message(life, "Это уже кончилось.");
+    const EatRefusal refusal = eat_refusal(life.needs, count);
+    if (refusal != EatRefusal::None) {
+        home_message(life, eat_refusal_text(refusal, player_is_girl(game)));
         return false;
     }
     --count;
     play_sound(kEatSound, 0.7f);
     const Food& f = kFoods[static_cast<size_t>(food)];
-    add_need(life, NeedSatiety, static_cast<float>(f.satiety));
-    // Eating never empties the toilet need: an accident comes only with time.
-    life.needs[NeedToilet] =
-        std::clamp(life.needs[NeedToilet] + static_cast<float>(f.toilet), 1.0f, kNeedMax);
-    add_need(life, NeedFun, static_cast<float>(f.fun));
-    add_need(life, NeedHygiene, static_cast<float>(f.hygiene));
+    apply_food(life.needs, f);
     home_message(life, home_text("Ням! %s: Сытость +%d%%", f.name, f.satiety / 10));
     hact(game, {"eat", f.id});
     return true;
@@ -297,7 +237,7 @@ void piggy_in(GameState& game) {
     } else if (life.pocket <= 0) {
         home_message(life, "Класть нечего: в кармане пусто.");
     } else {
-        hact(game, {"piggy", "in", std::to_string(std::min(life.pocket, kPiggyStep))});
+        hact(game, {"piggy", "in", std::to_string(std::min(life.pocket, kPiggyMostPerPress))});
         life.piggy_pending = true;
     }
 }
@@ -313,5 +253,5 @@ std::string piggy_prompt(const HomeLife& life) {
     if (life.piggy_pending) return "Копилка...";
     if (life.pocket <= 0) return home_text("Копилка: там %d р.   [Q] Достать всё", life.piggy);
     return home_text("[E] Положить в копилку %d р.   [Q] Достать всё (там %d р.)",
-                     std::min(life.pocket, kPiggyStep), life.piggy);
+                     std::min(life.pocket, kPiggyMostPerPress), life.piggy);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/dgc.h"
+#include "common/needs.h"
 
 #include <array>
 #include <initializer_list>
@@ -11,23 +12,8 @@
 
 struct GameState;
 
-inline constexpr int kNeedCount = 6, kFoodCount = 12, kHomeMessageSlots = 4;
-inline constexpr float kNeedMax = 1000;
+inline constexpr int kHomeMessageSlots = 4;
 inline constexpr int kNoHomePosition = -99999; // pos at or below this: none
-
-enum Need { NeedSatiety, NeedVigour, NeedHygiene, NeedToilet, NeedFun, NeedSocial };
-inline constexpr std::array<const char*, kNeedCount> kNeedNames = {"Сытость", "Бодрость",    "Гигиена",
-                                                                   "Туалет",  "Развлечения", "Общение"};
-
-enum Activity { ActivityIdle, ActivityTv, ActivitySleep, ActivityPc };
-const char* activity_name(Activity kind);
-
-struct Food {
-    const char* id;
-    const char* name;
-    int satiety, toilet, fun, hygiene; // changes when eaten
-};
-extern const std::array<Food, kFoodCount> kFoods;
 
 struct HomeMessageSlot {
     std::string text; // at most 159 characters
@@ -35,14 +21,14 @@ struct HomeMessageSlot {
 };
 
 struct HomeLife {
-    std::array<float, kNeedCount> needs{700, 800, 700, 800, 600, 600};
+    NeedValues<float> needs = kFirstDayNeeds<float>;
     int tiredness = 100;                           // percent applied to vigour's fall
     std::array<float, kNeedCount> reminder_wait{}; // real seconds until a need may remind again
-    Activity reported_activity = ActivityIdle;
+    Activity reported_activity = Activity::Idle;
     float since_activity_report = 0;
     int pocket = 0, piggy = 0;
     bool piggy_pending = false;
-    std::array<int, kFoodCount> fridge{};
+    Fridge fridge{};
     bool asleep = false;
     bool show_all_needs = false;
     std::array<HomeMessageSlot, kHomeMessageSlots> messages{};
@@ -76,8 +62,8 @@ void home_message_update(HomeLife& life, float dt);
 void draw_home_message(GameState& game, int top_y, int chat_bottom);
 
 // [Needs]
-// The rates of the activity over dt real seconds, vigour's fall scaled by the tiredness; clamped.
-void advance_needs(HomeLife& life, Activity kind, float dt);
+// The needs over dt real seconds of the activity; true when Туалет has just run out.
+bool advance_needs(HomeLife& life, Activity kind, float dt);
 // One frame: the needs, the local accident while the link is not up, the reminders (when allowed:
 // not in a dialogue, the television lesson or asleep) and the activity report.
 void needs_update(GameState& game, Activity kind, bool reminders_allowed, float dt);
@@ -95,8 +81,6 @@ void home_toilet(GameState& game);
 void home_call_friend(GameState& game, int friend_number);
 // Eats one of the fridge's foods (index into kFoods); false when refused.
 bool eat_food(GameState& game, int food);
-// The index in kFoods of a food id; -1 for none.
-int food_index(std::string_view id);
 
 // [Sleep]: the flat moves the view and the player.
 bool try_sleep(GameState& game);

@@ -33,7 +33,8 @@ void draw_need_row(GameState& game, int x, int y, int need) {
     const int bx = x + kPanelWidth - 6 - kBarWidth, by = y + (kRow - kBarHeight) / 2;
     frame_rect(bx, by, kBarWidth, kBarHeight, 0x808080);
     fill_rect(bx + 1, by + 1, kBarWidth - 2, kBarHeight - 2, 0x202020);
-    const int fill = static_cast<int>(std::clamp(value, 0.0f, kNeedMax)) * (kBarWidth - 2) / 1000;
+    const int fill =
+        static_cast<int>(std::clamp(value, 0.0f, static_cast<float>(kNeedMax))) * (kBarWidth - 2) / 1000;
     if (fill > 0)
         fill_rect(bx + 1, by + 1, fill, kBarHeight - 2, need_colour(value, game.world.running_time));
 }

@@ -34,24 +34,6 @@ bool parse_int_list(std::string_view text, std::array<int, N>& values) {
     return true;
 }
 
-// "id:count,..." over the whole fridge: foods not listed have none; unknown ids are skipped.
-bool parse_fridge(std::string_view text, std::array<int, kFoodCount>& fridge) {
-    std::array<int, kFoodCount> counts{};
-    while (!text.empty()) {
-        const size_t comma = text.find(',');
-        const std::string_view entry = text.substr(0, comma);
-        text = comma == std::string_view::npos ? std::string_view{} : text.substr(comma + 1);
-        if (entry.empty()) continue;
-        const size_t colon = entry.find(':');
-        int count = 0;
-        if (colon == std::string_view::npos || !parse_int(entry.substr(colon + 1), count)) return false;
-        const int food = food_index(entry.substr(0, colon));
-        if (food >= 0) counts[static_cast<size_t>(food)] = count;
-    }
-    fridge = counts;
-    return true;
-}
-
 struct IntKey {
     std::string_view key;
     int HomeLife::*field;
@@ -91,7 +73,7 @@ void apply_list(HomeLife& life, std::string_view key, std::string_view value) {
         life.pos_z = pos[1];
         life.pos_yaw = pos[2];
     } else if (key == "fridge") {
-        parse_fridge(value, life.fridge);
+        parse_fridge(value, life.fridge, UnknownFoods::Skip); // a newer server's foods are not ours
     }
 }
 

@@ -80,12 +80,12 @@ TEST_F(Home, NeedsFollowTheActivityAndTirednessScalesOnlyVigoursFall) {
         float change[kNeedCount]; // over a tenth of a game hour
     };
     const Case cases[] = {
-        {ActivityIdle, 100, {-5.5f, -5, -3, -6.5f, -4.5f, -3.5f}},
-        {ActivityTv, 100, {-5.5f, -4, -3, -6.5f, 15, -3.5f}},
-        {ActivitySleep, 100, {-2, 100, -1.2f, -2.5f, 0, -0.8f}},
-        {ActivityPc, 100, {-5.5f, -6, -3, -6.5f, 12, -2}},
-        {ActivityIdle, 200, {-5.5f, -10, -3, -6.5f, -4.5f, -3.5f}},
-        {ActivitySleep, 200, {-2, 100, -1.2f, -2.5f, 0, -0.8f}},
+        {Activity::Idle, 100, {-5.5f, -5, -3, -6.5f, -4.5f, -3.5f}},
+        {Activity::Tv, 100, {-5.5f, -4, -3, -6.5f, 15, -3.5f}},
+        {Activity::Sleep, 100, {-2, 100, -1.2f, -2.5f, 0, -0.8f}},
+        {Activity::Pc, 100, {-5.5f, -6, -3, -6.5f, 12, -2}},
+        {Activity::Idle, 200, {-5.5f, -10, -3, -6.5f, -4.5f, -3.5f}},
+        {Activity::Sleep, 200, {-2, 100, -1.2f, -2.5f, 0, -0.8f}},
     };
     for (const Case& c : cases) {
         HomeLife l;
@@ -97,7 +97,7 @@ TEST_F(Home, NeedsFollowTheActivityAndTirednessScalesOnlyVigoursFall) {
     }
     HomeLife l;
     l.needs = {10, 990, 10, 10, 10, 10};
-    advance_needs(l, ActivitySleep, 360);
+    advance_needs(l, Activity::Sleep, 360);
     EXPECT_FLOAT_EQ(l.needs[NeedVigour], 1000);
     EXPECT_FLOAT_EQ(l.needs[NeedSatiety], 0);
 }
@@ -118,7 +118,7 @@ TEST_F(Home, AccidentHappensLocallyOnlyWithoutTheLink) {
         if (c.is_girl) girl();
         life().needs[NeedToilet] = 1;
         life().needs[NeedHygiene] = 700;
-        needs_update(*game, ActivityIdle, false, 36);
+        needs_update(*game, Activity::Idle, false, 36);
         EXPECT_EQ(shown(), c.message);
         EXPECT_FLOAT_EQ(life().needs[NeedToilet], c.linked ? 0 : 1000);
         EXPECT_FLOAT_EQ(life().needs[NeedHygiene], c.linked ? 697 : 97);
@@ -130,9 +130,9 @@ TEST_F(Home, EatingLeavesTheToiletAtOneAndTheAccidentComesWithTime) {
     life().fridge[food_index("soda")] = 1;
     ASSERT_TRUE(eat_food(*game, food_index("soda")));
     EXPECT_FLOAT_EQ(life().needs[NeedToilet], 1);
-    needs_update(*game, ActivityIdle, false, 0);
+    needs_update(*game, Activity::Idle, false, 0);
     EXPECT_EQ(shown(1), ""); // nothing but the eating line
-    needs_update(*game, ActivityIdle, false, 10);
+    needs_update(*game, Activity::Idle, false, 10);
     EXPECT_FLOAT_EQ(life().needs[NeedToilet], 1000);
 }
 
@@ -154,33 +154,33 @@ TEST_F(Home, RemindersDependOnTheLevelAndTheHour) {
         life().needs.fill(900);
         life().needs[c.need] = c.value;
         game->clock.hour_override = c.hour;
-        needs_update(*game, ActivityIdle, false, 0);
+        needs_update(*game, Activity::Idle, false, 0);
         EXPECT_EQ(shown(), ""); // not allowed
-        needs_update(*game, ActivityIdle, true, 0);
+        needs_update(*game, Activity::Idle, true, 0);
         EXPECT_EQ(shown(), c.message) << c.need << " " << c.value;
     }
 }
 
 TEST_F(Home, RemindersWaitForTheirCooldowns) {
     life().needs = {900, 900, 900, 100, 900, 900};
-    needs_update(*game, ActivityIdle, true, 1);
+    needs_update(*game, Activity::Idle, true, 1);
     EXPECT_EQ(shown(), "Ой-ой-ой! Срочно в туалет!!!");
     home_message_update(life(), 10);
-    needs_update(*game, ActivityIdle, true, 11);
+    needs_update(*game, Activity::Idle, true, 11);
     EXPECT_EQ(shown(), "");
-    needs_update(*game, ActivityIdle, true, 1.5f);
+    needs_update(*game, Activity::Idle, true, 1.5f);
     EXPECT_EQ(shown(), "Ой-ой-ой! Срочно в туалет!!!");
 }
 
 TEST_F(Home, ActivityChangesAreReportedAfterAPauseExceptSleep) {
     connect();
-    needs_update(*game, ActivityTv, false, 1);
+    needs_update(*game, Activity::Tv, false, 1);
     EXPECT_EQ(sent(), "");
-    needs_update(*game, ActivityTv, false, 0.5f);
+    needs_update(*game, Activity::Tv, false, 0.5f);
     EXPECT_EQ(sent(), "HACT\tact\ttv\n");
-    needs_update(*game, ActivitySleep, false, 2);
+    needs_update(*game, Activity::Sleep, false, 2);
     EXPECT_EQ(sent(), "");
-    needs_update(*game, ActivityIdle, false, 2);
+    needs_update(*game, Activity::Idle, false, 2);
     EXPECT_EQ(sent(), "HACT\tact\tidle\n");
 }
 

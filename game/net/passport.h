@@ -3,7 +3,7 @@
 // the saved session (session.ini).
 #pragma once
 
-#include "game/render/appearance.h"
+#include "common/appearance.h"
 
 #include <array>
 #include <cstdint>
@@ -98,9 +98,6 @@ bool nick_character_allowed(unsigned char c);
 // included).
 OfficerVerdict login_error_verdict(PendingRequest request, std::string_view code, std::string_view text,
                                    std::string_view nick_sent, int wrong_passwords);
-
-std::string appearance_code(const Appearance& look);
-std::optional<Appearance> parse_appearance_code(std::string_view code);
 
 // FNV-1a over salt, the nick folded to lower case, ':' and the password.
 uint32_t legacy_digest(std::string_view salt, std::string_view nick, std::string_view password);

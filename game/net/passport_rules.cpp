@@ -1,5 +1,5 @@
-// Passport control's rules: the questionnaire's checks, the officer's answers to errors, appearance
-// codes, the legacy passport digest and the timelines of the stamp and the connecting screen.
+// Passport control's rules: the questionnaire's checks, the officer's answers to errors, the legacy
+// passport digest and the timelines of the stamp and the connecting screen.
 #include "common/fnv1a.h"
 #include "game/game_state.h"
 #include "game/life/clock.h"
@@ -102,35 +102,6 @@ OfficerVerdict login_error_verdict(PendingRequest request, std::string_view code
     if (code == "ratelimit" && !text.empty()) return {std::string(text)};
     if (request == PendingLogin) return login_verdict(code, text, nick_sent, wrong_passwords);
     return register_verdict(code, nick_sent);
-}
-
-std::string appearance_code(const Appearance& look) {
-    char code[64];
-    std::snprintf(code, sizeof code, "%d.%d.%d.%d.%d.%d", look.sex == 0 ? 1 : look.sex, look.face,
-                  look.hairstyle, look.hair_colour, look.clothes, look.trousers);
-    return code;
-}
-
-std::optional<Appearance> parse_appearance_code(std::string_view code) {
-    int values[6] = {};
-    int count = 0;
-    size_t at = 0;
-    while (count < 6 && at < code.size() && is_digit(code[at])) {
-        long value = 0;
-        for (; at < code.size() && is_digit(code[at]); ++at)
-            value = value < 100000 ? value * 10 + (code[at] - '0') : value;
-        values[count++] = static_cast<int>(value);
-        if (at < code.size() && code[at] == '.') ++at;
-    }
-    if (count < 5 || (values[0] != 1 && values[0] != 2)) return std::nullopt;
-    Appearance look;
-    look.sex = values[0];
-    look.face = values[1] % 4;
-    look.hairstyle = values[2] % 4;
-    look.hair_colour = values[3] % 5;
-    look.clothes = values[4] % 6;
-    look.trousers = values[5] % 4;
-    return look;
 }
 
 uint32_t legacy_digest(std::string_view salt, std::string_view nick, std::string_view password) {

@@ -55,27 +55,6 @@ float wrap_angle(float a) {
     return a - kPi;
 }
 
-bool parse_appearance(std::string_view code, Appearance& out) {
-    long v[6];
-    int n = 0;
-    size_t i = 0;
-    while (n < 6 && i <= code.size()) {
-        const size_t dot = std::min(code.find('.', i), code.size());
-        const std::string_view part = code.substr(i, dot - i);
-        const auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), v[n]);
-        if (part.empty() || ec != std::errc{} || end != part.data() + part.size() || v[n] < 0) break;
-        ++n;
-        i = dot + 1;
-    }
-    if (n != 6 || i <= code.size()) {
-        out = Appearance{1, 0, 0, 0, 0, 0};
-        return false;
-    }
-    out = Appearance{static_cast<int>(v[0]), static_cast<int>(v[1]), static_cast<int>(v[2]),
-                     static_cast<int>(v[3]), static_cast<int>(v[4]), static_cast<int>(v[5])};
-    return true;
-}
-
 int pose_from_flags(uint32_t flags) {
     static constexpr std::pair<uint32_t, int> kPoses[] = {{0x80, 4}, {0x40, 3},  {0x20, 2},
                                                           {0x10, 1}, {0x200, 5}, {0x400, 6}};
@@ -102,7 +81,7 @@ int player_enter(PlayersState& players, const dgc::Line& line) {
     p.active = true;
     p.id = id;
     set_identity(p, line[2], line[3]);
-    parse_appearance(line[4], p.appearance);
+    p.appearance = parse_appearance_code(line[4]).value_or(kDefaultAppearance);
     p.x = static_cast<float>(to_long(line[5])) / 100;
     p.z = static_cast<float>(to_long(line[6])) / 100;
     p.yaw = static_cast<float>(to_long(line[7])) / 100;
@@ -125,9 +104,8 @@ int player_rename(PlayersState& players, const dgc::Line& line, bool& appearance
     if (slot < 0 || line.size() < 5) return -1;
     OtherPlayer& p = players.slots[slot];
     set_identity(p, line[2], line[3]);
-    Appearance appearance;
-    if (parse_appearance(line[4], appearance)) {
-        p.appearance = appearance;
+    if (const auto look = parse_appearance_code(line[4])) {
+        p.appearance = *look;
         appearance_changed = true;
     }
     return slot;

@@ -3,8 +3,8 @@
 // history and input, and the roster of who is on-line.
 #pragma once
 
+#include "common/appearance.h"
 #include "common/dgc.h"
-#include "game/render/appearance.h"
 
 #include <array>
 #include <cstdint>
@@ -149,8 +149,6 @@ bool player_near(const PlayersState& players, float x, float z, float radius);
 // sqrt(6) m above or below it; returns the count.
 int players_nearby(const PlayersState& players, float px, float py, float pz, float radius,
                    std::span<NearbyPlayer> out);
-// "1.0.0.0.0.0" for a bad code: sex, face, hairstyle, hair colour, clothes, trousers.
-bool parse_appearance(std::string_view code, Appearance& out);
 // Pose number 0..6 from the pose bits.
 int pose_from_flags(uint32_t flags);
 // The angle in -pi..pi.

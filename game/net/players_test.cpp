@@ -119,20 +119,19 @@ TEST_F(Table, GuestsHaveNoNameAndBadAppearanceFallsBack) {
     EXPECT_EQ(p.appearance.face, 0);
 }
 
-TEST(Appearance, ParsesSixNumbersOnly) {
-    const struct {
-        const char* code;
-        bool valid;
-    } cases[] = {{"2.3.1.4.5.1", true}, {"2.3.1.4.5", false}, {"2.3.1.4.5.1.7", false},
-                 {"2..1.4.5.1", false}, {"", false},          {"2.3.1.4.5.x", false}};
-    for (const auto& c : cases) {
-        Appearance a;
-        EXPECT_EQ(parse_appearance(c.code, a), c.valid) << c.code;
-    }
-    Appearance a;
-    parse_appearance("2.3.1.4.5.1", a);
-    EXPECT_EQ(a.sex, 2);
-    EXPECT_EQ(a.clothes, 5);
+TEST_F(Table, AppearanceCodesAreReadIntoRangeAndABadNameCodeChangesNothing) {
+    auto fields = enter_fields(6);
+    fields[4] = "2.7.5.9.11"; // five numbers, each reduced into its range
+    player_enter(players, make_line(fields));
+    EXPECT_EQ(slot_of(6).appearance, (Appearance{2, 3, 1, 4, 5, 0}));
+
+    bool changed = true;
+    player_rename(players, make_line({"NAME", "6", "u", "Петя", "9.9.9"}), changed);
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(slot_of(6).appearance, (Appearance{2, 3, 1, 4, 5, 0}));
+    player_rename(players, make_line({"NAME", "6", "u", "Петя", "1.1.1.1.1.1.1"}), changed);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(slot_of(6).appearance, (Appearance{1, 1, 1, 1, 1, 1}));
 }
 
 TEST(Pose, FirstBitInPriorityOrderWins) {

@@ -2,7 +2,7 @@
 // other players' appearances their own face textures.
 #pragma once
 
-#include "game/render/appearance.h"
+#include "common/appearance.h"
 #include "game/render/canvas.h"
 
 #include <array>

@@ -2,7 +2,7 @@
 // painted on the canvas at start-up; some indices are empty targets that other parts fill.
 #pragma once
 
-#include "game/render/appearance.h"
+#include "common/appearance.h"
 #include "game/render/canvas.h"
 #include "game/render/faces.h"
 

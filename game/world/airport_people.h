@@ -2,7 +2,7 @@
 // officer behind the booth window.
 #pragma once
 
-#include "game/render/appearance.h"
+#include "common/appearance.h"
 #include "game/world/airport_layout.h"
 
 #include <array>

@@ -349,10 +349,10 @@ void report_position(GameState& game, float dt) {
 
 Activity activity_kind(const GameState& game) {
     const FlatState& flat = game.flat;
-    if (game.life.asleep) return ActivitySleep;
-    if (flat.view == ViewComputer && flat.pc_power != PcOff) return ActivityPc;
-    if (flat.tv.on && room_at(flat.player.x, flat.player.z) == RoomLiving) return ActivityTv;
-    return ActivityIdle;
+    if (game.life.asleep) return Activity::Sleep;
+    if (flat.view == ViewComputer && flat.pc_power != PcOff) return Activity::Pc;
+    if (flat.tv.on && room_at(flat.player.x, flat.player.z) == RoomLiving) return Activity::Tv;
+    return Activity::Idle;
 }
 
 bool run_view(GameState& game, float dt) {

@@ -3,7 +3,7 @@
 // in immediate mode, never compiled.
 #pragma once
 
-#include "game/render/appearance.h"
+#include "common/appearance.h"
 
 #include <array>
 #include <cstdint>

@@ -1,0 +1,91 @@
+// For tests: a Storage that passes every call to a real one, except the calls a test has told to
+// fail; those answer StoreResult::Failed (or no game clock) without reaching the database, as a full
+// disk or a locked database file would.
+#pragma once
+
+#include "server/storage.h"
+
+#include <array>
+#include <memory>
+#include <utility>
+
+class FailingStorage final : public Storage {
+  public:
+    enum Call {
+        FindAccount,
+        CreateAccount,
+        EnterWithPassword,
+        EnterWithToken,
+        RevokeToken,
+        StoreCrashReport,
+        LoadGameClock,
+        SaveGameClock,
+        LoadHome,
+        SaveHome,
+        kCallCount
+    };
+    static constexpr int kAlways = -1;
+
+    explicit FailingStorage(std::unique_ptr<Storage> real) : real_(std::move(real)) {}
+
+    // The next `times` calls of `call` fail (kAlways: every one until heal()).
+    void fail(Call call, int times = kAlways) { failures_[call] = times; }
+    void heal(Call call) { failures_[call] = 0; }
+    // How often `call` has been made, failed or not.
+    int calls(Call call) const { return calls_[call]; }
+    Storage& real() { return *real_; }
+
+    StoreResult find_account(std::string_view nick_key, Account& account) override {
+        return pass(FindAccount, [&] { return real_->find_account(nick_key, account); });
+    }
+    StoreResult create_account(Account& account, std::string_view nick_key,
+                               const TokenGrant& token) override {
+        return pass(CreateAccount, [&] { return real_->create_account(account, nick_key, token); });
+    }
+    StoreResult enter_with_password(int64_t account_id, const TokenGrant& token, int& entries) override {
+        return pass(EnterWithPassword,
+                    [&] { return real_->enter_with_password(account_id, token, entries); });
+    }
+    StoreResult enter_with_token(std::string_view digest, int64_t now, int64_t expires,
+                                 Account& account) override {
+        return pass(EnterWithToken, [&] { return real_->enter_with_token(digest, now, expires, account); });
+    }
+    StoreResult revoke_token(std::string_view digest) override {
+        return pass(RevokeToken, [&] { return real_->revoke_token(digest); });
+    }
+    StoreResult store_crash_report(int64_t account_id, std::string_view address, std::string_view text,
+                                   int64_t now) override {
+        return pass(StoreCrashReport,
+                    [&] { return real_->store_crash_report(account_id, address, text, now); });
+    }
+    std::optional<double> load_game_clock() override {
+        return failing(LoadGameClock) ? std::nullopt : real_->load_game_clock();
+    }
+    StoreResult save_game_clock(double seconds) override {
+        return pass(SaveGameClock, [&] { return real_->save_game_clock(seconds); });
+    }
+    StoreResult load_home(int64_t account_id, HomeState& home) override {
+        return pass(LoadHome, [&] { return real_->load_home(account_id, home); });
+    }
+    StoreResult save_home(int64_t account_id, const HomeState& home) override {
+        return pass(SaveHome, [&] { return real_->save_home(account_id, home); });
+    }
+
+  private:
+    // Counts the call; true when it is to fail.
+    bool failing(Call call) {
+        ++calls_[call];
+        int& left = failures_[call];
+        if (left == 0) return false;
+        if (left > 0) --left;
+        return true;
+    }
+    template <typename Real>
+    StoreResult pass(Call call, Real real) {
+        return failing(call) ? StoreResult::Failed : real();
+    }
+
+    std::unique_ptr<Storage> real_;
+    std::array<int, kCallCount> failures_{};
+    std::array<int, kCallCount> calls_{};
+};
