@@ -17,7 +17,7 @@ class FailingStorage final : public Storage {
         EnterWithPassword,
         EnterWithToken,
         RevokeToken,
-        StoreCrashReport,
+        StoreCrashReports,
         LoadGameClock,
         SaveGameClock,
         LoadHome,
@@ -53,10 +53,8 @@ class FailingStorage final : public Storage {
     StoreResult revoke_token(std::string_view digest) override {
         return pass(RevokeToken, [&] { return real_->revoke_token(digest); });
     }
-    StoreResult store_crash_report(int64_t account_id, std::string_view address, std::string_view text,
-                                   int64_t now) override {
-        return pass(StoreCrashReport,
-                    [&] { return real_->store_crash_report(account_id, address, text, now); });
+    StoreResult store_crash_reports(const std::vector<CrashReport>& reports) override {
+        return pass(StoreCrashReports, [&] { return real_->store_crash_reports(reports); });
     }
     std::optional<double> load_game_clock() override {
         return failing(LoadGameClock) ? std::nullopt : real_->load_game_clock();

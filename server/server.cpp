@@ -295,7 +295,7 @@ void GameServer::on_tick(uint64_t tick, TimePoint now) {
     update_weather(now);
     if (seconds_between(last_clock_save_, now) >= kClockSaveGap) {
         last_clock_save_ = now;
-        storage_.save_game_clock(clock_.seconds(now));
+        save_clock(now);
         accounts_.prune(now);
         chat_.prune(now);
         crash_by_address_.prune(now);
@@ -316,6 +316,10 @@ void GameServer::keep_alive(TimePoint now) {
     for (const auto& [id, why] : gone) drop(*players_.find(id), why);
 }
 
+void GameServer::save_clock(TimePoint now) {
+    if (storage_.save_game_clock(clock_.seconds(now)) != StoreResult::Ok) LOG_WARN("game clock not saved");
+}
+
 void GameServer::update_weather(TimePoint now) {
     const double seconds = clock_.seconds(now);
     const auto hour = static_cast<int64_t>(std::floor(seconds / 3600));
@@ -331,7 +335,7 @@ void GameServer::update_weather(TimePoint now) {
 
 void GameServer::shutdown(TimePoint now) {
     players_.set_now(now);
-    storage_.save_game_clock(clock_.seconds(now));
+    save_clock(now);
     homes_.save_all();
     store_crash_reports();
     players_.each([&](Player& p) {

@@ -61,6 +61,7 @@ class GameServer final : private EntryHooks {
     void identity_changed(Player& p);
     void keep_alive(TimePoint now);
     void update_weather(TimePoint now);
+    void save_clock(TimePoint now);
 
     void admit_user(Player& p, const Account& account, const std::string& token) override;
     void admit_guest(Player& p, const std::string& guest_id) override;
