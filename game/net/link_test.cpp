@@ -216,6 +216,45 @@ TEST_F(Link, LineLongerThanTheReceiveBufferDrops) {
     EXPECT_EQ(link_state(*game), LinkRetryWait);
 }
 
+TEST_F(Link, AFloodOfLinesIsDispatchedAFramesBudgetAtATimeInOrder) {
+    connect();
+    constexpr int kPerFrame = ServerLink::kLinesPerFrame;
+    const int total = 3 * kPerFrame + 10;
+    for (int i = 1; i <= total; ++i) fake.inbox += "ONLINE\t" + std::to_string(i) + "\n";
+    for (int frame = 1; frame <= 3; ++frame) {
+        pump();
+        EXPECT_EQ(players_online(*game), frame * kPerFrame) << frame;
+    }
+    pump();
+    EXPECT_EQ(players_online(*game), total);
+    EXPECT_EQ(link_state(*game), LinkConnected);
+    EXPECT_TRUE(fake.inbox.empty());
+}
+
+TEST_F(Link, AStreamingServerGivesEachFrameAtMostItsByteBudget) {
+    connect();
+    // Long lines, so that the byte budget ends a frame before the line budget does.
+    const std::string padding(4000, 'x');
+    const int total = 200;
+    for (int i = 1; i <= total; ++i) fake.inbox += "ONLINE\t" + std::to_string(i) + "\t" + padding + "\n";
+    const size_t line_size = fake.inbox.size() / total;
+    int frames = 0, last = 0;
+    while (!fake.inbox.empty() && frames < 100) {
+        const size_t before = fake.inbox.size();
+        pump();
+        ++frames;
+        const size_t taken = before - fake.inbox.size();
+        EXPECT_GT(taken, 0u);
+        EXPECT_LE(taken, ServerLink::kReceivePerFrame);
+        EXPECT_GE(players_online(*game), last); // never out of order
+        last = players_online(*game);
+    }
+    pump();
+    EXPECT_EQ(players_online(*game), total);
+    EXPECT_GE(frames, static_cast<int>(total * line_size / ServerLink::kReceivePerFrame));
+    EXPECT_EQ(link_state(*game), LinkConnected);
+}
+
 TEST_F(Link, LinesSentWhileNotConnectedOrOverTheQueueAreDropped) {
     send_message(*game, {"SAY", "hello"});
     EXPECT_EQ(queued_bytes(*game), 0u);
