@@ -245,7 +245,9 @@ void link_start(GameState& game) {
     if (!game.app.settings_path.empty()) link_configure(link, game.app.settings_path);
     link.send_queue.reserve(ServerLink::kSendQueue);
     link.sockets_ready = true; // POSIX sockets need no start-up
-    link.downloads.configure(link.host, link.http_port);
+    std::string cache;
+    if (!game.app.data_folder.empty()) data_path(game.app, "cache", cache);
+    link.downloads.configure(link.host, link.http_port, cache);
     link.backoff = 1;
     link.failures = 0;
     start_attempt(link);
