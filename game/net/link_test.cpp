@@ -357,6 +357,24 @@ TEST_F(Link, AcceptedGuestEntryJoinsTheAirport) {
     EXPECT_EQ(game->world.presence_room, 1);
 }
 
+TEST_F(Link, TheCrashReportIsReadInTheHostsEncodingAndSentOnceAfterEntry) {
+    const std::string folder = ::testing::TempDir() + "dg_link_crash";
+    plat::fs_make_folder(folder);
+    game->app.data_folder = folder;
+    game->app.crash_report_state = 1;
+    // The handler's file: the renderer's name has Cyrillic letters, one "?" each in the report.
+    ASSERT_TRUE(plat::save_host_text_file(folder + "\\crash.txt", "crash\r\nvideo Мир 3D\r\n"));
+    connect();
+    receive("OK\tGUEST\tg1\tГость\n");
+    pump();
+    EXPECT_EQ(fake.outbox.substr(0, fake.outbox.find('\n') + 1), "CRASH\tcrash|video ??? 3D|\n");
+    EXPECT_EQ(game->app.crash_report_state, 2);
+    fake.outbox.clear();
+    receive("OK\tGUEST\tg1\tГость\n");
+    pump();
+    EXPECT_EQ(fake.outbox.find("CRASH"), std::string::npos);
+}
+
 TEST(CrashReport, OneLineOfPrintableAscii) {
     EXPECT_EQ(crash_report_text("a\r\nb\tc\xC0"), "a|b?c?");
     EXPECT_EQ(crash_report_text(std::string(2000, 'x')).size(), 1496u);
