@@ -79,7 +79,7 @@ std::string graphics_report_text(const GraphicsFacts& facts, const std::array<Lo
             "Центра обновления.\r\n";
     } else if (!listed) {
         text += "мест с замером пока нет — погуляйте по игре минуту-другую.\r\n";
-    } else if (slowest >= 0 && slowest_fps < 25) {
+    } else if (slowest >= 0 && slowest_fps < kSlowFps) {
         const LocationStats& s = stats[static_cast<size_t>(slowest)];
         if (s.whole_ms / s.frames < 2 * (s.swap_ms / s.frames))
             text += "видеокарта не успевает рисовать (ждём её дольше, чем считаем сами). Помогает: «Графика: "
