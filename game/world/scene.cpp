@@ -168,6 +168,7 @@ void game_update(GameState& game, float dt) {
     world.scene_time += dt;
     link_service(game, dt);
     players_service(game, dt);
+    if (world.left_airport == 0) passengers_make_way(game, dt);
     toggle_fps(game);
     if (menus_take_frame(game)) return;
     if (help_takes_frame(game, dt)) return;
