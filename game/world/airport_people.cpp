@@ -178,14 +178,11 @@ void sidestep_update(Sidestep& step, float x, float z, float goal_x, float goal_
         if (away < kNeverCloser) {
             // Slid round from where he was (the viewer may be running straight at him): never
             // through to the other side.
-            float out_x = away_x + was_x, out_z = away_z + was_z;
+            const float out_x = away_x + was_x, out_z = away_z + was_z;
             const float out = std::hypot(out_x, out_z);
-            if (out > 1e-4f)
-                out_x /= out, out_z /= out;
-            else
-                out_x = 1, out_z = 0;
-            next_x = viewer.x + out_x * kNeverCloser - x;
-            next_z = viewer.z + out_z * kNeverCloser - z;
+            const float scale = out > 1e-4f ? kNeverCloser / out : 0;
+            next_x = viewer.x + (scale > 0 ? out_x * scale : kNeverCloser) - x;
+            next_z = viewer.z + out_z * scale - z;
         } else if (away < least) {
             next_x = viewer.x + away_x / away * least - x;
             next_z = viewer.z + away_z / away * least - z;
