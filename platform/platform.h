@@ -2,8 +2,9 @@
 // (virtual-key codes, CP1251 text, backslash paths, profile files), so the code above it reads like
 // the game's own rules. Backends: sdl/ + posix/ for the real program, null/ + posix/ for tests.
 //
-// Index: [Time] [Files] [INI files] [Processes] [Crash handler] [Window and GL] [Display modes]
-//        [Input events] [Cursor] [Message boxes] [Clipboard] [Text] [Audio] [Sockets]
+// Index: [Time] [Files] [Text for the user's own tools] [INI files] [Processes] [Crash handler]
+//        [Window and GL] [Display modes] [Input events] [Cursor] [Message boxes] [Clipboard] [Text]
+//        [Audio] [Sockets]
 #pragma once
 
 #include <cstddef>
@@ -95,6 +96,19 @@ std::string native_path(const std::string& path);
 bool from_native_path(const std::string& native, std::string& out);
 
 // ---------------------------------------------------------------------------------------------
+// [Text for the user's own tools]
+// Text the player reads outside the game — reports and logs he is told to open in a text editor,
+// messages on the terminal — is in the encoding the host's tools expect: UTF-8 here (CP1251 on
+// Windows). The game's own files (INI files and whatever it reads back itself) stay CP1251.
+
+// CP1251 text in that encoding.
+std::string host_text(std::string_view cp1251);
+// Such text back to CP1251; "?" for what CP1251 cannot show.
+std::string host_text_to_cp1251(std::string_view text);
+// Writes CP1251 text as a file in that encoding, as save_file_bytes does.
+bool save_host_text_file(const std::string& path, std::string_view cp1251);
+
+// ---------------------------------------------------------------------------------------------
 // [INI files] with the Windows profile semantics: sections and keys match without regard to case,
 // values are trimmed, a missing file or key gives the default. Every write rewrites the file
 // atomically (temporary file and rename).
@@ -124,14 +138,15 @@ struct CrashFault {
     uint64_t address;        // where it happened (the instruction pointer)
     uint64_t access_address; // the address touched, for a memory fault
     int access_kind;         // 0 read, 1 write, 8 execute
-    char module[256];        // file of the mapping that holds `address`, or "?"
+    char module[256];        // file of the mapping that holds `address`, or "?", as host_text
     uint64_t module_offset;
 };
 using CrashReporter = void (*)(const CrashFault& fault);
 void crash_install(CrashReporter reporter);
-// Signal-safe: creates or replaces a file (UTF-8 native path, prepared beforehand) with the bytes.
+// Signal-safe: creates or replaces a file (native path, prepared beforehand) with the bytes, which
+// are written as they are (text prepared beforehand with host_text).
 bool crash_write_file(const char* native_path, const char* data, size_t size);
-// Signal-safe: writes to the standard error stream.
+// Signal-safe: writes to the standard error stream (text prepared beforehand with host_text).
 void crash_write_stderr(const char* text);
 
 // ---------------------------------------------------------------------------------------------

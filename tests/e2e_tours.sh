@@ -43,7 +43,8 @@ print(rows[0][0] if rows else "")
 PY
 )
 [ -n "$nick" ] || fail "the tour registered no account"
-iconv -f CP1251 -t UTF-8 "$data/demo.log" | grep -q "$nick" || fail "demo.log does not name the registered account $nick"
+grep -q "$nick" "$data/demo.log" || fail "demo.log (UTF-8, as the host's editors read it) does not name $nick"
+grep -q "отчёт о графике" "$data/gfx.txt" || fail "gfx.txt is not readable UTF-8"
 echo "ok: /demo registered $nick"
 wait "$peer_pid" || true
 peer_pid=

@@ -52,8 +52,8 @@ class LinkAgainstServer : public ::testing::Test {
         return false;
     }
 
-    DownloadStatus fetch(const std::string& path, uint32_t size, uint32_t hash, const std::string& target) {
-        const int slot = download_enqueue(*game, path, target, size, hash);
+    DownloadStatus fetch(const std::string& path, uint32_t size, uint32_t hash, const std::string& name) {
+        const int slot = download_enqueue(*game, path, name, size, hash);
         if (slot < 0) return DownloadStatus::Free;
         DownloadStatus status = DownloadStatus::Queued;
         for (int i = 0; i < 500; ++i) {
@@ -94,7 +94,7 @@ TEST_F(LinkAgainstServer, GuestEntryBringsClockWeatherCountAndOwnId) {
 
 TEST_F(LinkAgainstServer, DownloadsAreCheckedBySizeAndHash) {
     game->link.sockets_ready = true;
-    game->link.downloads.configure("127.0.0.1", server->http_port());
+    game->link.downloads.configure("127.0.0.1", server->http_port(), folder.string());
     const uint32_t size = static_cast<uint32_t>(content.size()), hash = fnv1a(content);
     const std::string path = "/files/" + file_name;
     struct Case {
@@ -110,9 +110,9 @@ TEST_F(LinkAgainstServer, DownloadsAreCheckedBySizeAndHash) {
         {"missing", "/files/" + std::string(64, 'a') + ".bin", size, hash, DownloadStatus::Failed},
     };
     for (const Case& c : cases) {
-        const fs::path target = folder / (std::string("got_") + c.what);
-        EXPECT_EQ(fetch(c.path, c.size, c.hash, target.string()), c.status) << c.what;
-        EXPECT_EQ(fs::exists(target), c.status == DownloadStatus::Done) << c.what;
+        const std::string name = std::string("got_") + c.what;
+        EXPECT_EQ(fetch(c.path, c.size, c.hash, name), c.status) << c.what;
+        EXPECT_EQ(fs::exists(folder / name), c.status == DownloadStatus::Done) << c.what;
     }
     std::ifstream in(folder / "got_good", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), content);

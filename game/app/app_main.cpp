@@ -70,6 +70,7 @@ bool start_gl(AppState& app) {
     const PixelFormatChoice format =
         choose_pixel_format(app.safe_level, app.command_line.has("/z16"), app.desktop_bits);
     app.pixel_format_line = format.line;
+    crash_handler_note_video(app);
     app.startup_stage = StageGlContext;
     if (format.number > 0 && plat::pixel_format_set(format.number) && plat::gl_create_context() &&
         plat::gl_make_current())
@@ -96,6 +97,7 @@ void set_up_gl(GameState& game) {
     app.startup_stage = StageGlSetup;
     const std::string renderer = gl_string(GL_RENDERER);
     app.renderer_line = (renderer.substr(0, 99) + " / " + gl_string(GL_VENDOR)).substr(0, 159);
+    crash_handler_note_video(app);
     apply_display_mode(app);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -1,6 +1,5 @@
 #include "game/app/crash.h"
 
-#include "common/cp1251.h"
 #include "game/app/app.h"
 #include "game/app/settings.h"
 
@@ -10,6 +9,7 @@
 namespace {
 
 const AppState* g_app = nullptr;
+CrashStrings g_strings;
 char g_report_path[1024];
 char g_marker_path[1024];
 char g_notice_startup[1024];
@@ -69,7 +69,7 @@ bool startup_crash(int stage) {
 void on_crash(const plat::CrashFault& fault) {
     if (!g_app) return;
     static char report[4096];
-    const size_t length = format_crash_report(*g_app, fault, report, sizeof report);
+    const size_t length = format_crash_report(*g_app, g_strings, fault, report, sizeof report);
     if (g_report_path[0]) plat::crash_write_file(g_report_path, report, length);
     char marker[64];
     SafeText mark{marker, sizeof marker};
@@ -79,15 +79,28 @@ void on_crash(const plat::CrashFault& fault) {
     plat::crash_write_stderr(early ? g_notice_startup : g_notice_running);
 }
 
-void copy_utf8(char* out, size_t size, const std::string& cp1251_text) {
-    const std::string utf8 = cp1251::to_utf8(cp1251_text);
-    std::strncpy(out, utf8.c_str(), size - 1);
-    out[size - 1] = 0;
+// Copies CP1251 text in the host's encoding, cut at a whole character when it does not fit.
+template <size_t N>
+void copy_host_text(char (&out)[N], std::string_view cp1251_text) {
+    std::string text = plat::host_text(cp1251_text);
+    while (text.size() >= N) {
+        cp1251_text.remove_suffix(1);
+        text = plat::host_text(cp1251_text);
+    }
+    std::memcpy(out, text.c_str(), text.size() + 1);
 }
 
 } // namespace
 
-size_t format_crash_report(const AppState& app, const plat::CrashFault& fault, char* out, size_t size) {
+CrashStrings crash_strings(const AppState& app) {
+    CrashStrings strings;
+    if (!app.renderer_line.empty()) copy_host_text(strings.video, app.renderer_line);
+    copy_host_text(strings.pixel_format, app.pixel_format_line);
+    return strings;
+}
+
+size_t format_crash_report(const AppState& app, const CrashStrings& strings, const plat::CrashFault& fault,
+                           char* out, size_t size) {
     SafeText t{out, size};
     const int stage = app.startup_stage;
     t.str(kGameTitle).str(" ").str(kGameVersion).str(" build ").dec(kGameBuild).str(": crash\r\n");
@@ -99,8 +112,8 @@ size_t format_crash_report(const AppState& app, const plat::CrashFault& fault, c
         .hex(fault.access_address, 8)
         .str("\r\n");
     t.str("stage ").dec(stage).str(" ").str(startup_stage_name(stage)).str("\r\n");
-    t.str("video ").str(app.renderer_line.empty() ? "?" : app.renderer_line.c_str()).str("\r\n");
-    t.str(app.pixel_format_line.c_str()).str("\r\n");
+    t.str("video ").str(strings.video).str("\r\n");
+    t.str(strings.pixel_format).str("\r\n");
     t.str("safe video ").dec(app.safe_level).str(", window ").dec(app.requested_width).str("x");
     t.dec(app.requested_height).str(" ").str(app.full_screen ? "fullscreen" : "window").str("\r\n");
     return t.length;
@@ -108,11 +121,13 @@ size_t format_crash_report(const AppState& app, const plat::CrashFault& fault, c
 
 void crash_handler_install(const AppState& app) {
     g_app = &app;
-    copy_utf8(g_notice_startup, sizeof g_notice_startup,
-              "Игра аварийно завершилась при запуске. Мы записали отчёт (crash.txt в папке данных игры).\n\n"
-              "Запустите игру ещё раз: она включит безопасный режим графики (в окне).\n");
-    copy_utf8(
-        g_notice_running, sizeof g_notice_running,
+    g_strings = crash_strings(app);
+    copy_host_text(
+        g_notice_startup,
+        "Игра аварийно завершилась при запуске. Мы записали отчёт (crash.txt в папке данных игры).\n\n"
+        "Запустите игру ещё раз: она включит безопасный режим графики (в окне).\n");
+    copy_host_text(
+        g_notice_running,
         "Игра аварийно завершилась. Отчёт записан в crash.txt в папке данных игры. При следующем запуске "
         "игра предложит отправить его разработчикам.\n");
     plat::crash_install(on_crash);
@@ -124,6 +139,10 @@ void crash_handler_set_folder(const AppState& app) {
         std::strncpy(g_report_path, plat::native_path(path).c_str(), sizeof g_report_path - 1);
     if (data_path(app, kMarkerName, path))
         std::strncpy(g_marker_path, plat::native_path(path).c_str(), sizeof g_marker_path - 1);
+}
+
+void crash_handler_note_video(const AppState& app) {
+    g_strings = crash_strings(app);
 }
 
 void crash_apply_marker(AppState& app) {

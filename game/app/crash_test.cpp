@@ -31,7 +31,7 @@ TEST(Crash, ReportLinesAreFormattedWithoutAllocation) {
     std::strcpy(fault.module, "/usr/lib/x.so");
     fault.module_offset = 0x1A2B;
     char out[1024];
-    const size_t n = format_crash_report(app, fault, out, sizeof out);
+    const size_t n = format_crash_report(app, crash_strings(app), fault, out, sizeof out);
     EXPECT_EQ(std::string(out, n), "Dialgrad Veve 0.3 build 118: crash\r\n"
                                    "code 0000000B at 7F12345678AB = /usr/lib/x.so + 1A2B\r\n"
                                    "access execute address 00000010\r\n"
@@ -40,8 +40,24 @@ TEST(Crash, ReportLinesAreFormattedWithoutAllocation) {
                                    "pixel format 3 of 9: color 32, depth 24, stencil 8, ICD\r\n"
                                    "safe video 0, window 1024x768 window\r\n");
     char tiny[8];
-    EXPECT_EQ(format_crash_report(app, fault, tiny, sizeof tiny), 7u); // cut, still terminated
+    EXPECT_EQ(format_crash_report(app, crash_strings(app), fault, tiny, sizeof tiny),
+              7u); // cut, still terminated
     EXPECT_EQ(tiny[7], 0);
+}
+
+TEST(Crash, TheRunsStringsArePreparedInTheHostsEncoding) {
+    AppState app;
+    app.renderer_line = "Видеокарта / Мир"; // CP1251 in the program
+    app.pixel_format_line = "формат 1";
+    const CrashStrings strings = crash_strings(app);
+    EXPECT_STREQ(strings.video, plat::host_text(app.renderer_line).c_str());
+    EXPECT_STREQ(strings.pixel_format, plat::host_text(app.pixel_format_line).c_str());
+    // A line too long for its buffer is cut at a whole character.
+    app.pixel_format_line = std::string(200, 'x') + std::string(100, 'ж');
+    const std::string cut = crash_strings(app).pixel_format;
+    EXPECT_LT(cut.size(), sizeof(CrashStrings::pixel_format));
+    EXPECT_EQ(plat::host_text(plat::host_text_to_cp1251(cut)), cut);
+    EXPECT_STREQ(crash_strings(AppState{}).video, "?");
 }
 
 TEST(Crash, ACrashingProcessLeavesItsReportAndTheNextStartActsOnIt) {
@@ -49,7 +65,7 @@ TEST(Crash, ACrashingProcessLeavesItsReportAndTheNextStartActsOnIt) {
     AppState app;
     app.data_folder = dir.path;
     app.settings_path = dir / "settings.ini";
-    app.renderer_line = "llvmpipe / Mesa";
+    app.renderer_line = "llvmpipe / Меса";
     app.startup_stage = StageTextures;
 
     const pid_t child = fork();
@@ -69,7 +85,10 @@ TEST(Crash, ACrashingProcessLeavesItsReportAndTheNextStartActsOnIt) {
     const std::string report = read_text(dir / "crash.txt");
     EXPECT_EQ(report.rfind("Dialgrad Veve 0.3 build 118: crash\r\ncode 0000000B at ", 0), 0u) << report;
     EXPECT_NE(report.find("\r\naccess write address 00000010\r\n"), std::string::npos) << report;
-    EXPECT_NE(report.find("\r\nstage 6 textures\r\nvideo llvmpipe / Mesa\r\n"), std::string::npos) << report;
+    // Written as the host's editors read it: "Меса" in UTF-8.
+    EXPECT_NE(report.find("\r\nstage 6 textures\r\nvideo llvmpipe / \xD0\x9C\xD0\xB5\xD1\x81\xD0\xB0\r\n"),
+              std::string::npos)
+        << report;
     EXPECT_EQ(read_text(dir / "crash.marker"), "stage 6\r\n");
 
     // The next start: a start-up crash at level 0 means level 1, windowed, and a report to offer.

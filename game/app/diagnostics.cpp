@@ -27,10 +27,6 @@ std::string gl_text(GLenum name) {
     return s && *s ? s : "?";
 }
 
-bool save_text(const std::string& path, const std::string& text) {
-    return plat::save_file_bytes(path, text.data(), text.size());
-}
-
 } // namespace
 
 void audit_append(GameState& game, const std::string& text) {
@@ -45,7 +41,7 @@ void audit_person(GameState& game, const std::string& name, float x, float y, fl
 
 void write_audit(GameState& game) {
     std::string path;
-    if (data_path(game.app, "audit.txt", path)) save_text(path, game.audit.text);
+    if (data_path(game.app, "audit.txt", path)) plat::save_host_text_file(path, game.audit.text);
 }
 
 std::string graphics_report_text(const GraphicsFacts& facts, const std::array<LocationStats, 7>& stats) {
@@ -83,7 +79,7 @@ std::string graphics_report_text(const GraphicsFacts& facts, const std::array<Lo
             "Центра обновления.\r\n";
     } else if (!listed) {
         text += "мест с замером пока нет — погуляйте по игре минуту-другую.\r\n";
-    } else if (slowest >= 0 && slowest_fps < 25) {
+    } else if (slowest >= 0 && slowest_fps < kSlowFps) {
         const LocationStats& s = stats[static_cast<size_t>(slowest)];
         if (s.whole_ms / s.frames < 2 * (s.swap_ms / s.frames))
             text += "видеокарта не успевает рисовать (ждём её дольше, чем считаем сами). Помогает: «Графика: "
@@ -113,9 +109,9 @@ void write_graphics_report(GameState& game) {
     facts.software = app.driverless;
     const std::string text = graphics_report_text(facts, app.location_stats);
     std::string path;
-    if (data_path(app, "gfx.txt", path)) save_text(path, text);
+    if (data_path(app, "gfx.txt", path)) plat::save_host_text_file(path, text);
     std::string root;
-    if (pcfs_root(root) && plat::path_join(path, root, "gfx.txt")) save_text(path, text);
+    if (pcfs_root(root) && plat::path_join(path, root, "gfx.txt")) plat::save_host_text_file(path, text);
 }
 
 void demo_screenshot(GameState& game, const std::string& file_name) {
@@ -142,7 +138,7 @@ void demo_log_step(GameState& game, const std::string& name) {
                                 name.substr(0, 119).c_str(), fps, per_frame(app.demo_whole_ms),
                                 per_frame(app.demo_work_ms), per_frame(app.demo_vertices)));
     std::string path;
-    if (data_path(app, "demo.log", path)) save_text(path, app.diag_log);
+    if (data_path(app, "demo.log", path)) plat::save_host_text_file(path, app.diag_log);
     if (app.command_line.has("/cullcheck"))
         diag_log_append(app, format("  cullcheck: %d frustums, %d with CPU/GL matrix mismatch\r\n",
                                     game.geometry.frustums_checked, game.geometry.frustum_mismatches));

@@ -18,6 +18,9 @@ void audit_append(GameState& game, const std::string& text);
 void audit_person(GameState& game, const std::string& name, float x, float y, float z);
 void write_audit(GameState& game);
 
+// Below this many frames a second the graphics report calls a place slow.
+inline constexpr int kSlowFps = 25;
+
 // What the graphics report needs to know of the run.
 struct GraphicsFacts {
     std::string renderer, vendor, version, pixel_format_line;

@@ -1,6 +1,10 @@
 #include "game/app/diagnostics.h"
 
+#include "game/game_state.h"
+#include "platform/posix/test_folder.h"
+
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -59,6 +63,18 @@ TEST(GraphicsReport, HeaderCarriesTheRun) {
                     "window 800x600 windowed, desktop 1024x768, depth bits 24, graphics fast\r\n"),
         std::string::npos)
         << report;
+}
+
+TEST(DemoLog, IsWrittenForTheHostsTextEditors) {
+    TestFolder dir;
+    auto game = std::make_unique<GameState>();
+    game->app.data_folder = dir.path;
+    diag_log_line(*game, "Аэропорт");
+    demo_log_step(*game, "шаг");
+    std::string written;
+    ASSERT_TRUE(plat::load_file(dir / "demo.log", written, 1 << 16));
+    EXPECT_EQ(written, plat::host_text(game->app.diag_log));
+    EXPECT_EQ(written.substr(0, 4), "\xD0\x90\xD1\x8D"); // "Аэ" in UTF-8 on this host
 }
 
 } // namespace

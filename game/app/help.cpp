@@ -15,10 +15,7 @@ namespace {
 constexpr int kClickSound = 4;
 constexpr uint32_t kTipYellow = 0xFFFFE1;
 
-struct ControlRow {
-    const char* key; // a heading starts with '#'
-    const char* description;
-};
+constexpr int kKeyX = 22, kColumnGap = 16, kRightMargin = 18, kMinWidth = 470;
 
 constexpr ControlRow kControls[] = {
     {"#Ходьба и взгляд", ""},
@@ -42,10 +39,6 @@ constexpr ControlRow kControls[] = {
     {"F8", "застрял? перенести на свободное место"},
     {"Esc", "закрыть окно / встать из-за компьютера / пауза"},
 };
-
-bool is_heading(const ControlRow& row) {
-    return row.key[0] == '#';
-}
 
 std::string cut(std::string_view text, size_t size) {
     return std::string(text.substr(0, size));
@@ -99,13 +92,8 @@ void draw_help_screen(GameState& game) {
     const Font& small = game.fonts.small;
     const Font& bold = game.fonts.bold;
     dim_screen(game, 0x70000000);
-    int widest = 0, headings = 0;
-    for (const ControlRow& row : kControls) {
-        widest = std::max(widest, text_width(small, row.description));
-        headings += is_heading(row) ? 1 : 0;
-    }
-    const int w = std::min(std::max(470, widest + 214), game.app.width - 8);
-    const int h = 7 * headings + 420;
+    const HelpLayout layout = controls_help_layout(bold, small, game.app.width);
+    const int w = layout.width, h = layout.height;
     const int x = (game.app.width - w) / 2, y = help_box_y(game.app.height, h);
     pc_window_frame(game, x, y, w, h, "Управление", true);
     const InputState& in = game.input;
@@ -125,8 +113,8 @@ void draw_help_screen(GameState& game) {
             fill_rect(x + 14, r + 19, w - 28, 1, 0xFFFFFF);
             r += 20;
         } else {
-            draw_text(bold, x + 22, r, row.key, 0x000000);
-            draw_text(small, x + 196, r, row.description, 0x000000);
+            draw_text(bold, x + layout.key_x, r, row.key, 0x000000);
+            draw_text(small, x + layout.description_x, r, row.description, 0x000000);
             r += 17;
         }
         first = false;
@@ -208,6 +196,33 @@ void show_tooltip(GameState& game, int x, int y, int w, int h, std::string_view 
     fill_rect(p.left, p.top, tw, 20, kTipYellow);
     frame_rect(p.left, p.top, tw, 20, 0x000000);
     draw_text_vcentered(small, p.left + 5, p.top, 20, text, 0x000000);
+}
+
+bool is_heading(const ControlRow& row) {
+    return row.key[0] == '#';
+}
+
+std::span<const ControlRow> control_rows() {
+    return kControls;
+}
+
+HelpLayout controls_help_layout(const Font& key_font, const Font& description_font, int client_width) {
+    int widest_key = 0, widest_description = 0, headings = 0;
+    for (const ControlRow& row : kControls) {
+        if (is_heading(row)) {
+            ++headings;
+            continue;
+        }
+        widest_key = std::max(widest_key, text_width(key_font, row.key));
+        widest_description = std::max(widest_description, text_width(description_font, row.description));
+    }
+    HelpLayout layout;
+    layout.key_x = kKeyX;
+    layout.description_x = kKeyX + widest_key + kColumnGap;
+    layout.width = std::min(std::max(kMinWidth, layout.description_x + widest_description + kRightMargin),
+                            client_width - 8);
+    layout.height = 7 * headings + 420;
+    return layout;
 }
 
 float tip_lifetime(std::string_view text) {

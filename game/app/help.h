@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,19 @@ void draw_help_and_tips(GameState& game);
 void show_tooltip(GameState& game, int x, int y, int w, int h, std::string_view text);
 
 // Layout rules, kept apart for tests.
+struct ControlRow {
+    const char* key; // a heading starts with '#'
+    const char* description;
+};
+bool is_heading(const ControlRow& row);
+std::span<const ControlRow> control_rows();
+// The controls help: its size and where its two columns start (relative to its left edge), the key
+// column being as wide as the widest key.
+struct HelpLayout {
+    int key_x = 0, description_x = 0, width = 0, height = 0;
+};
+HelpLayout controls_help_layout(const struct Font& key_font, const struct Font& description_font,
+                                int client_width);
 float tip_lifetime(std::string_view text); // characters / 25 + 10 seconds
 int tip_box_x(int client_width);
 int help_box_y(int client_height, int box_height);

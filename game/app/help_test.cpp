@@ -3,7 +3,9 @@
 #include "game/app/input.h"
 #include "game/app/keys.h"
 #include "game/game_state.h"
+#include "game/render/text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
@@ -101,6 +103,25 @@ TEST(HelpLayout, BoxesStayInsideTheClientArea) {
         EXPECT_EQ(p.left, c.left) << c.mouse_x;
         EXPECT_EQ(p.top, c.top) << c.mouse_y;
     }
+}
+
+TEST(HelpLayout, EveryKeyEndsBeforeItsDescriptionInTheGamesFonts) {
+    const Font key_font = build_font_atlas("Tahoma", 13, true, false).font;
+    const Font description_font = build_font_atlas("Tahoma", 13, false, false).font;
+    const HelpLayout layout = controls_help_layout(key_font, description_font, 1024);
+    int widest_key = 0;
+    for (const ControlRow& row : control_rows()) {
+        if (is_heading(row)) continue;
+        const int key_end = layout.key_x + text_width(key_font, row.key);
+        widest_key = std::max(widest_key, key_end);
+        EXPECT_GE(layout.description_x - key_end, 8) << row.key;
+        EXPECT_LE(layout.description_x + text_width(description_font, row.description), layout.width - 8)
+            << row.description;
+    }
+    EXPECT_LE(layout.description_x - widest_key, 24); // no wider than the widest key needs
+    EXPECT_EQ(layout.height, 448);
+    // A narrow window keeps the box inside it.
+    EXPECT_EQ(controls_help_layout(key_font, description_font, 400).width, 392);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "game/app/menus.h"
 
+#include "game/app/diagnostics.h"
 #include "game/app/help.h"
 #include "game/app/keys.h"
 #include "game/app/settings.h"
@@ -204,6 +205,10 @@ bool settings_screen_open(const GameState& game) {
     return game.menus.settings != SettingsClosed;
 }
 
+bool slow_renderer_warning(bool driverless, int measured_fps) {
+    return driverless && measured_fps > 0 && measured_fps < kSlowFps;
+}
+
 int pending_mode_index(const DisplayModeList& modes, int width, int height) {
     for (int i = 0; i < modes.count; ++i)
         if (modes.width[static_cast<size_t>(i)] == width && modes.height[static_cast<size_t>(i)] == height)
@@ -303,7 +308,7 @@ void draw_title_screen(GameState& game) {
     centred_shadow(game, f.small, m + 128, passport_line(game), 0xC0C8E0);
     centred_shadow(game, f.small, m + 146, link_line(game),
                    link_state(game) == LinkConnected ? 0x80E080 : 0xE0B060);
-    if (game.app.driverless) {
+    if (slow_renderer_warning(game.app.driverless, game.app.fps)) {
         centred_shadow(game, f.bold, m + 170,
                        "Внимание: у видеокарты нет драйвера OpenGL — игра будет медленной.", 0xFF9070);
         centred_shadow(game, f.small, m + 188,
@@ -388,7 +393,7 @@ void draw_settings_screen(GameState& game) {
         draw_text(small, x + 22, y + 314, "OpenGL сменится после перезапуска игры.", 0x0000A0);
     } else if (p.fast != menus.started_fast) {
         draw_text(small, x + 22, y + 314, "Графика сменится после перезапуска игры.", 0x0000A0);
-    } else if (game.app.driverless) {
+    } else if (slow_renderer_warning(game.app.driverless, game.app.fps)) {
         draw_text(small, x + 22, y + 314, "Сейчас OpenGL без драйвера видеокарты: игра медленная.", 0xA00000);
     } else {
         draw_text(small, x + 22, y + 314, "Быстрая: без тумана и сглаживания. Тормозит — и 800 x 600.",

@@ -52,6 +52,11 @@ void draw_mode_confirmation(GameState& game);
 // The pause menu when open and no settings screen is, then the open settings screen.
 void draw_pause_and_settings(GameState& game);
 
+// The warning that the game is slow for want of a graphics driver: only on the software renderer and
+// only while the frame rate measured over the last second is below the graphics report's verdict
+// threshold (a software renderer on a fast processor may well keep up).
+bool slow_renderer_warning(bool driverless, int measured_fps);
+
 // The pending display-mode index for a requested size: the equal entry, else the last entry not
 // larger in area, else 0.
 int pending_mode_index(const struct DisplayModeList& modes, int width, int height);

@@ -70,6 +70,25 @@ TEST_F(SettingsScreenFile, DisplayChangeWaitsForConfirmationAndCanRevert) {
     EXPECT_EQ(plat::ini_get_int(game->app.settings_path, "video", "safe_build", 0), 118);
 }
 
+TEST(SlowRenderer, WarnedOnlyWhenTheSoftwareRendererIsMeasuredBelowTheReportsThreshold) {
+    struct Case {
+        bool driverless;
+        int fps;
+        bool warned;
+    };
+    const Case cases[] = {
+        {true, 3, true},   // the system's own software renderer: a few frames a second
+        {true, 24, true},  // just below the report's verdict threshold
+        {true, 25, false}, // at it the report calls the speed normal
+        {true, 60, false}, // a software rasteriser on a fast processor keeps up
+        {true, 0, false},  // nothing measured yet (the first second)
+        {false, 3, false}, // a slow driver is the report's business, not the missing-driver warning
+        {false, 60, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(slow_renderer_warning(c.driverless, c.fps), c.warned) << c.driverless << " " << c.fps;
+}
+
 TEST(SettingsScreen, RendererNameIsShortenedToFit) {
     Font font;
     for (int c = 32; c < 256; ++c) font.advance[static_cast<size_t>(c)] = 10;

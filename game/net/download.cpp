@@ -12,8 +12,14 @@
 
 namespace {
 
-constexpr int kConnectTimeoutMs = 10000, kReceiveTimeoutMs = 15000, kIdleWaitMs = 2000;
-constexpr size_t kMaxPath = 95, kMaxFile = 259, kHeaderRoom = 4096;
+constexpr int kConnectTimeoutMs = 10000, kIdleWaitMs = 2000;
+constexpr uint32_t kReceiveTimeoutMs = 15000;
+// The whole-download limit: 30 s, plus a second for every 16 KiB. The largest file (4 MiB) gets
+// 286 s, which any line faster than 128 kbit/s meets; a server that drips bytes just inside the
+// per-receive timeout is cut off instead of holding the one worker and every download queued
+// behind it.
+constexpr uint32_t kBaseTimeLimitMs = 30000, kSlowestBytesPerSecond = 16384;
+constexpr size_t kMaxPath = 95, kMaxName = 100, kHeaderRoom = 4096;
 
 // A path that can stand in the request line as it is: no spaces, no control characters.
 bool plain_request_path(const std::string& path) {
@@ -22,6 +28,21 @@ bool plain_request_path(const std::string& path) {
         const auto b = static_cast<unsigned char>(c);
         return b <= 0x20 || b == 0x7F;
     });
+}
+
+bool same_letters(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y) { return (x | 0x20) == (y | 0x20); });
+}
+
+// CON, PRN, AUX, NUL, COM1-9 and LPT1-9, alone or before an extension, in any case.
+bool device_name(std::string_view name) {
+    const std::string_view stem = name.substr(0, name.find('.'));
+    for (const std::string_view device : {"con", "prn", "aux", "nul"})
+        if (same_letters(stem, device)) return true;
+    return stem.size() == 4 &&
+           (same_letters(stem.substr(0, 3), "com") || same_letters(stem.substr(0, 3), "lpt")) &&
+           stem[3] >= '1' && stem[3] <= '9';
 }
 
 bool send_all(plat::Socket socket, const std::string& data) {
@@ -33,17 +54,6 @@ bool send_all(plat::Socket socket, const std::string& data) {
     return true;
 }
 
-// Receives until the server closes, an error or a timeout, or the buffer is full; the bytes received.
-size_t receive_all(plat::Socket socket, std::vector<char>& buffer) {
-    size_t got = 0;
-    while (got < buffer.size()) {
-        const int64_t n = plat::socket_recv(socket, buffer.data() + got, buffer.size() - got);
-        if (n <= 0) break;
-        got += static_cast<size_t>(n);
-    }
-    return got;
-}
-
 bool fetch(const std::string& host, uint16_t port, const DownloadSlot& slot) {
     uint32_t address = 0;
     if (!plat::net_resolve(host, address)) return false;
@@ -52,9 +62,12 @@ bool fetch(const std::string& host, uint16_t port, const DownloadSlot& slot) {
     const std::string request = "GET " + slot.path + " HTTP/1.0\r\nHost: " + host +
                                 "\r\nUser-Agent: DialgradRuvi/118\r\nConnection: close\r\n\r\n";
     std::vector<char> buffer(slot.size + kHeaderRoom);
+    const auto receive = [socket](char* data, size_t size, int timeout_ms) -> int64_t {
+        if (!plat::socket_set_receive_timeout(socket, timeout_ms)) return plat::kSocketError;
+        return plat::socket_recv(socket, data, size);
+    };
     size_t got = 0;
-    if (plat::socket_set_receive_timeout(socket, kReceiveTimeoutMs) && send_all(socket, request))
-        got = receive_all(socket, buffer);
+    if (send_all(socket, request)) got = receive_response(receive, buffer, download_time_limit_ms(slot.size));
     plat::socket_close(socket);
     size_t offset = 0, body = 0;
     if (!http_response_body(std::span<const char>(buffer.data(), got), offset, body)) return false;
@@ -64,6 +77,36 @@ bool fetch(const std::string& host, uint16_t port, const DownloadSlot& slot) {
 }
 
 } // namespace
+
+uint32_t download_time_limit_ms(uint32_t size) {
+    return kBaseTimeLimitMs + size / kSlowestBytesPerSecond * 1000;
+}
+
+size_t receive_response(const ResponseReceiver& receive, std::span<char> buffer, uint32_t limit_ms) {
+    const uint32_t start = plat::ticks_ms();
+    size_t got = 0;
+    while (got < buffer.size()) {
+        const uint32_t elapsed = plat::ticks_ms() - start;
+        if (elapsed >= limit_ms) break;
+        const auto wait = static_cast<int>(std::min<uint32_t>(kReceiveTimeoutMs, limit_ms - elapsed));
+        const int64_t n = receive(buffer.data() + got, buffer.size() - got, wait);
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    return got;
+}
+
+bool plain_file_name(std::string_view name) {
+    if (name.empty() || name.size() > kMaxName) return false;
+    for (const char c : {name.front(), name.back()})
+        if (c == ' ' || c == '.') return false;
+    const bool odd_character = std::any_of(name.begin(), name.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b < 0x20 || b == 0x7F || b == 0x98 ||
+               std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos;
+    });
+    return !odd_character && !device_name(name);
+}
 
 bool http_response_body(std::span<const char> data, size_t& body_offset, size_t& body_size) {
     const std::string_view text(data.data(), data.size());
@@ -80,6 +123,7 @@ struct DownloadQueue::Shared {
     bool signalled = false, stopping = false, worker_running = false;
     std::string host = "127.0.0.1";
     uint16_t port = 80;
+    std::string folder;
     std::array<DownloadSlot, kSlots> slots{};
     int used = 0;
 
@@ -143,17 +187,19 @@ DownloadQueue::~DownloadQueue() {
     shared_->wake.notify_all();
 }
 
-void DownloadQueue::configure(const std::string& host, uint16_t port) {
+void DownloadQueue::configure(const std::string& host, uint16_t port, const std::string& folder) {
     std::lock_guard lock(shared_->mutex);
     shared_->host = host;
     shared_->port = port;
+    shared_->folder = folder;
 }
 
-int DownloadQueue::enqueue(const std::string& path, const std::string& file, uint32_t size, uint32_t hash) {
-    if (size < 1 || size > kMaxSize || !plain_request_path(path) || file.empty() || file.size() > kMaxFile)
-        return -1;
+int DownloadQueue::enqueue(const std::string& path, const std::string& name, uint32_t size, uint32_t hash) {
+    if (size < 1 || size > kMaxSize || !plain_request_path(path) || !plain_file_name(name)) return -1;
     Shared& s = *shared_;
     std::lock_guard lock(s.mutex);
+    std::string file;
+    if (s.folder.empty() || !plat::path_join(file, s.folder, name)) return -1;
     if (!s.start_worker()) return -1;
     int index = 0;
     while (index < s.used && s.slots[static_cast<size_t>(index)].status != DownloadStatus::Free) ++index;
@@ -183,10 +229,10 @@ DownloadSlot DownloadQueue::release(int slot) {
     return record;
 }
 
-int download_enqueue(GameState& game, const std::string& path, const std::string& file, uint32_t size,
+int download_enqueue(GameState& game, const std::string& path, const std::string& name, uint32_t size,
                      uint32_t hash) {
     if (!game.link.sockets_ready) return -1;
-    return game.link.downloads.enqueue(path, file, size, hash);
+    return game.link.downloads.enqueue(path, name, size, hash);
 }
 
 DownloadStatus download_status(const GameState& game, int slot) {

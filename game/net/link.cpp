@@ -117,22 +117,18 @@ void finish_attempt(GameState& game) {
     greet(game);
 }
 
-// Drains the socket, dispatching every complete line. False when the link is no longer connected.
-bool receive_all(GameState& game) {
+// Dispatches the lines already received, then reads and dispatches more, within this frame's
+// budget of lines and bytes: a server that streams without pause cannot hold the frame, and what is
+// left waits in the buffer or the socket for the next frame. False when the link is no longer
+// connected.
+bool receive_some(GameState& game) {
     ServerLink& link = game.link;
+    size_t bytes_left = ServerLink::kReceivePerFrame;
+    int lines_left = ServerLink::kLinesPerFrame;
     for (;;) {
-        const std::span<char> space = link.reader.space();
-        const int64_t got =
-            space.empty() ? plat::kSocketError : io(link).recv(link.socket, space.data(), space.size());
-        if (got == plat::kSocketWouldBlock) return true;
-        if (got <= 0) {
-            drop(game, true);
-            return false;
-        }
-        link.reader.received(static_cast<size_t>(got));
-        link.silence = 0;
         std::string_view raw;
-        while (link.reader.next(raw)) {
+        while (lines_left > 0 && link.reader.next(raw)) {
+            --lines_left;
             link_dispatch(game, link.decoder.decode(raw));
             if (link.state != LinkConnected) return false;
         }
@@ -140,6 +136,19 @@ bool receive_all(GameState& game) {
             drop(game, true);
             return false;
         }
+        if (lines_left == 0 || bytes_left == 0) return true;
+        const std::span<char> space = link.reader.space();
+        const int64_t got =
+            space.empty() ? plat::kSocketError
+                          : io(link).recv(link.socket, space.data(), std::min(space.size(), bytes_left));
+        if (got == plat::kSocketWouldBlock) return true;
+        if (got <= 0) {
+            drop(game, true);
+            return false;
+        }
+        link.reader.received(static_cast<size_t>(got));
+        bytes_left -= static_cast<size_t>(got);
+        link.silence = 0;
     }
 }
 
@@ -158,7 +167,7 @@ void flush(GameState& game) {
 
 void pump_connected(GameState& game, double dt) {
     ServerLink& link = game.link;
-    if (!receive_all(game)) return;
+    if (!receive_some(game)) return;
     link.silence += dt;
     link.ping_timer += dt;
     if (link.ping_timer > kPingSeconds) {
@@ -236,7 +245,9 @@ void link_start(GameState& game) {
     if (!game.app.settings_path.empty()) link_configure(link, game.app.settings_path);
     link.send_queue.reserve(ServerLink::kSendQueue);
     link.sockets_ready = true; // POSIX sockets need no start-up
-    link.downloads.configure(link.host, link.http_port);
+    std::string cache;
+    if (!game.app.data_folder.empty()) data_path(game.app, "cache", cache);
+    link.downloads.configure(link.host, link.http_port, cache);
     link.backoff = 1;
     link.failures = 0;
     start_attempt(link);

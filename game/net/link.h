@@ -71,6 +71,11 @@ struct UpdateOffer {
 
 struct ServerLink {
     static constexpr size_t kReceiveBuffer = 98304, kDecodedLine = 65536, kSendQueue = 65536;
+    // What one frame takes from the server at most: a receive buffer's worth of bytes (about 6 MB/s
+    // at 60 frames) and 256 lines (a room's entries and chat history, the largest burst the server
+    // sends at once, fit).
+    static constexpr size_t kReceivePerFrame = kReceiveBuffer;
+    static constexpr int kLinesPerFrame = 256;
 
     // Configuration (settings.ini, section net).
     std::string host = "127.0.0.1"; // at most 63 characters
@@ -110,7 +115,8 @@ struct ServerLink {
 void link_configure(ServerLink& link, const std::string& settings_path);
 // Configures the link from the game's settings and starts the first attempt.
 void link_start(GameState& game);
-// The per-frame service: pumps the socket, dispatching every received line, then announces a loss.
+// The per-frame service: pumps the socket, dispatching the received lines within the frame's
+// budget, then announces a loss.
 void link_service(GameState& game, float dt);
 void link_pump(GameState& game, double dt);
 

@@ -12,7 +12,7 @@ namespace {
 
 constexpr double kCorrectionGap = 1.5;
 constexpr float kCorrectionBlend = 0.3f;
-constexpr size_t kCrashReadBytes = 1499, kCrashTextMax = 1496;
+constexpr size_t kCrashReadChars = 1499, kCrashTextMax = 1496;
 
 long field_int(std::string_view text) {
     long value = 0;
@@ -46,11 +46,14 @@ void send_crash_report(GameState& game) {
     game.app.crash_report_state = 2;
     std::string path;
     if (game.app.data_folder.empty() || !data_path(game.app, "crash.txt", path)) return;
-    char raw[kCrashReadBytes];
-    const int64_t size = plat::load_file_bytes(path, raw, sizeof raw);
+    // The file is in the host's text encoding, where no character takes more than 4 bytes: the first
+    // 1,499 characters, back in CP1251.
+    std::string raw(4 * kCrashReadChars, '\0');
+    const int64_t size = plat::load_file_bytes(path, raw.data(), raw.size());
     if (size <= 0) return;
-    const std::string text = crash_report_text(std::string_view(raw, static_cast<size_t>(size)));
-    send_message(game, {"CRASH", text});
+    raw.resize(static_cast<size_t>(size));
+    const std::string cp1251 = plat::host_text_to_cp1251(raw);
+    send_message(game, {"CRASH", crash_report_text(std::string_view(cp1251).substr(0, kCrashReadChars))});
 }
 
 void rejoin_room(GameState& game) {

@@ -216,6 +216,45 @@ TEST_F(Link, LineLongerThanTheReceiveBufferDrops) {
     EXPECT_EQ(link_state(*game), LinkRetryWait);
 }
 
+TEST_F(Link, AFloodOfLinesIsDispatchedAFramesBudgetAtATimeInOrder) {
+    connect();
+    constexpr int kPerFrame = ServerLink::kLinesPerFrame;
+    const int total = 3 * kPerFrame + 10;
+    for (int i = 1; i <= total; ++i) fake.inbox += "ONLINE\t" + std::to_string(i) + "\n";
+    for (int frame = 1; frame <= 3; ++frame) {
+        pump();
+        EXPECT_EQ(players_online(*game), frame * kPerFrame) << frame;
+    }
+    pump();
+    EXPECT_EQ(players_online(*game), total);
+    EXPECT_EQ(link_state(*game), LinkConnected);
+    EXPECT_TRUE(fake.inbox.empty());
+}
+
+TEST_F(Link, AStreamingServerGivesEachFrameAtMostItsByteBudget) {
+    connect();
+    // Long lines, so that the byte budget ends a frame before the line budget does.
+    const std::string padding(4000, 'x');
+    const int total = 200;
+    for (int i = 1; i <= total; ++i) fake.inbox += "ONLINE\t" + std::to_string(i) + "\t" + padding + "\n";
+    const size_t line_size = fake.inbox.size() / total;
+    int frames = 0, last = 0;
+    while (!fake.inbox.empty() && frames < 100) {
+        const size_t before = fake.inbox.size();
+        pump();
+        ++frames;
+        const size_t taken = before - fake.inbox.size();
+        EXPECT_GT(taken, 0u);
+        EXPECT_LE(taken, ServerLink::kReceivePerFrame);
+        EXPECT_GE(players_online(*game), last); // never out of order
+        last = players_online(*game);
+    }
+    pump();
+    EXPECT_EQ(players_online(*game), total);
+    EXPECT_GE(frames, static_cast<int>(total * line_size / ServerLink::kReceivePerFrame));
+    EXPECT_EQ(link_state(*game), LinkConnected);
+}
+
 TEST_F(Link, LinesSentWhileNotConnectedOrOverTheQueueAreDropped) {
     send_message(*game, {"SAY", "hello"});
     EXPECT_EQ(queued_bytes(*game), 0u);
@@ -316,6 +355,24 @@ TEST_F(Link, AcceptedGuestEntryJoinsTheAirport) {
     pump();
     EXPECT_EQ(fake.outbox, "JOIN\tairport\n");
     EXPECT_EQ(game->world.presence_room, 1);
+}
+
+TEST_F(Link, TheCrashReportIsReadInTheHostsEncodingAndSentOnceAfterEntry) {
+    const std::string folder = ::testing::TempDir() + "dg_link_crash";
+    plat::fs_make_folder(folder);
+    game->app.data_folder = folder;
+    game->app.crash_report_state = 1;
+    // The handler's file: the renderer's name has Cyrillic letters, one "?" each in the report.
+    ASSERT_TRUE(plat::save_host_text_file(folder + "\\crash.txt", "crash\r\nvideo Мир 3D\r\n"));
+    connect();
+    receive("OK\tGUEST\tg1\tГость\n");
+    pump();
+    EXPECT_EQ(fake.outbox.substr(0, fake.outbox.find('\n') + 1), "CRASH\tcrash|video ??? 3D|\n");
+    EXPECT_EQ(game->app.crash_report_state, 2);
+    fake.outbox.clear();
+    receive("OK\tGUEST\tg1\tГость\n");
+    pump();
+    EXPECT_EQ(fake.outbox.find("CRASH"), std::string::npos);
 }
 
 TEST(CrashReport, OneLineOfPrintableAscii) {

@@ -14,7 +14,7 @@ namespace {
 constexpr float kPi = 3.14159265f;
 constexpr size_t kNameMax = 19;
 constexpr float kSnapDistance = 3;
-constexpr float kExtrapolateMax = 0.3f;
+constexpr double kExtrapolateMax = 0.3;
 
 long to_long(std::string_view text) {
     long value = 0;
@@ -88,7 +88,7 @@ int player_enter(PlayersState& players, const dgc::Line& line) {
     p.flags = static_cast<uint32_t>(to_long(line[8]));
     p.elevation = line.size() > 9 ? static_cast<float>(to_long(line[9])) / 50 : 0;
     const ServerClock& clock = players.clock;
-    const float stamp = clock.synced ? render_time(clock) : clock.local;
+    const double stamp = clock.synced ? render_time(clock) : clock.local;
     append_snapshot(p, Snapshot{stamp, p.x, p.z, p.yaw, p.elevation, p.flags});
     return slot;
 }
@@ -111,20 +111,20 @@ int player_rename(PlayersState& players, const dgc::Line& line, bool& appearance
     return slot;
 }
 
-void clock_sample(ServerClock& clock, float server_time) {
-    const float e = clock.local - server_time;
+void clock_sample(ServerClock& clock, double server_time) {
+    const double e = clock.local - server_time;
     if (!clock.synced || e < clock.offset) {
         clock.offset = e;
         clock.synced = true;
     } else {
-        clock.offset += (e - clock.offset) * 0.01f;
+        clock.offset += (e - clock.offset) * 0.01;
     }
-    const float d = e - clock.offset;
-    clock.jitter = d > clock.jitter ? d : clock.jitter * 0.995f + d * 0.005f;
+    const double d = e - clock.offset;
+    clock.jitter = d > clock.jitter ? d : clock.jitter * 0.995 + d * 0.005;
 }
 
-float render_time(const ServerClock& clock) {
-    const float delay = std::clamp(clock.jitter + 0.12f, 0.15f, 1.0f);
+double render_time(const ServerClock& clock) {
+    const double delay = std::clamp(clock.jitter + 0.12, 0.15, 1.0);
     return clock.local - clock.offset - delay;
 }
 
@@ -135,14 +135,14 @@ void append_snapshot(OtherPlayer& player, const Snapshot& snapshot) {
     }
     Snapshot s = snapshot;
     if (player.snapshot_count > 0) {
-        const float newest = player.snapshots[player.snapshot_count - 1].time;
-        if (s.time <= newest) s.time = newest + 0.001f;
+        const double newest = player.snapshots[player.snapshot_count - 1].time;
+        if (s.time <= newest) s.time = newest + 0.001;
     }
     player.snapshots[player.snapshot_count++] = s;
 }
 
 void positions_batch(PlayersState& players, const dgc::Line& line, int own_id) {
-    const float t = static_cast<float>(to_long(line[1])) * 0.1f;
+    const double t = static_cast<double>(to_long(line[1])) * 0.1;
     clock_sample(players.clock, t);
     for (size_t f = 2; f < line.size(); ++f) {
         long v[6] = {0, 0, 0, 0, 0, 0};
@@ -158,7 +158,7 @@ void positions_batch(PlayersState& players, const dgc::Line& line, int own_id) {
     }
 }
 
-Snapshot interpolation_target(const OtherPlayer& player, float render_time) {
+Snapshot interpolation_target(const OtherPlayer& player, double render_time) {
     const int n = player.snapshot_count;
     const auto& s = player.snapshots;
     if (n == 1 || s[0].time >= render_time) return s[0];
@@ -166,18 +166,18 @@ Snapshot interpolation_target(const OtherPlayer& player, float render_time) {
     if (render_time >= newest.time) {
         Snapshot target = newest;
         const Snapshot& before = s[n - 2];
-        const float gap = newest.time - before.time;
-        if (gap >= 0.02f && gap <= 0.6f) {
-            const float ahead = std::min(render_time - newest.time, kExtrapolateMax);
-            target.x += (newest.x - before.x) / gap * ahead;
-            target.z += (newest.z - before.z) / gap * ahead;
+        const double gap = newest.time - before.time;
+        if (gap >= 0.02 && gap <= 0.6) {
+            const auto ahead = static_cast<float>(std::min(render_time - newest.time, kExtrapolateMax) / gap);
+            target.x += (newest.x - before.x) * ahead;
+            target.z += (newest.z - before.z) * ahead;
         }
         return target;
     }
     int i = 1;
     while (s[i].time < render_time) ++i;
     const Snapshot &a = s[i - 1], &b = s[i];
-    const float f = (render_time - a.time) / (b.time - a.time);
+    const auto f = static_cast<float>((render_time - a.time) / (b.time - a.time));
     return Snapshot{render_time,
                     a.x + (b.x - a.x) * f,
                     a.z + (b.z - a.z) * f,
@@ -294,7 +294,7 @@ void send_position(GameState& game, float dt) {
 
 void update_players(PlayersState& players, float dt) {
     players.clock.local += dt;
-    const float now = render_time(players.clock);
+    const double now = render_time(players.clock);
     for (OtherPlayer& p : players.slots)
         if (p.active && p.snapshot_count > 0) follow_target(p, interpolation_target(p, now), dt);
 }

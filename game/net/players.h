@@ -20,7 +20,7 @@ inline constexpr uint32_t kFlagWalking = 0x1, kFlagRunning = 0x2, kFlagTyping = 
                           kFlagHidden = 0x100;
 
 struct Snapshot {
-    float time = 0; // server clock, seconds
+    double time = 0; // server clock, seconds (a day of server ticks needs more than a float)
     float x = 0, z = 0, yaw = 0, elevation = 0;
     uint32_t flags = 0;
 };
@@ -43,9 +43,9 @@ struct OtherPlayer {
 };
 
 struct ServerClock {
-    float local = 0;  // seconds, advanced by every frame's dt
-    float offset = 0; // local minus server time
-    float jitter = 0;
+    double local = 0;  // seconds, advanced by every frame's dt
+    double offset = 0; // local minus server time
+    double jitter = 0;
     bool synced = false;
 };
 
@@ -132,12 +132,12 @@ void player_leave(PlayersState& players, int id);
 int player_rename(PlayersState& players, const dgc::Line& line, bool& appearance_changed);
 // S: synchronises the clock and appends the batch's snapshots (own id skipped).
 void positions_batch(PlayersState& players, const dgc::Line& line, int own_id);
-void clock_sample(ServerClock& clock, float server_time);
+void clock_sample(ServerClock& clock, double server_time);
 // The server time figures are shown at: a little in the past.
-float render_time(const ServerClock& clock);
+double render_time(const ServerClock& clock);
 void append_snapshot(OtherPlayer& player, const Snapshot& snapshot);
 // Where the figure should be at this render time (interpolated or briefly extrapolated).
-Snapshot interpolation_target(const OtherPlayer& player, float render_time);
+Snapshot interpolation_target(const OtherPlayer& player, double render_time);
 // One frame of smoothing toward the target.
 void follow_target(OtherPlayer& player, const Snapshot& target, float dt);
 // The world position of a player's figure: the scene's mapping, else (x, 0, z).

@@ -247,7 +247,7 @@ void draw_other_players(GameState& game) {
         glTranslatef(f.x, f.y, f.z);
         glRotatef(180 - p.yaw * kRadToDeg, 0, 1, 0);
         draw_figure(game, p.appearance, p.texture, p.walk_phase, pose == 0 ? p.walk_blend : 0,
-                    players.clock.local + static_cast<float>(i), pose, 0);
+                    static_cast<float>(players.clock.local) + static_cast<float>(i), pose, 0);
         end_batch(game);
         glPopMatrix();
     }

@@ -86,6 +86,36 @@ TEST_F(Table, SameServerTimeGivesStrictlyIncreasingSnapshots) {
     EXPECT_FLOAT_EQ(p.snapshots[2].time, p.snapshots[1].time + 0.001f);
 }
 
+// 20 million ticks of 0.1 s: 23 days of server uptime, where a float resolves only 0.125 s.
+TEST_F(Table, OnALongRunningServerInterpolationLandsBetweenTheRightSnapshots) {
+    enter(7);
+    players.clock.local = 86400; // a day of play on this side too
+    const long first = 20'000'000;
+    for (long k = 0; k < 8; ++k) { // walking along x at 1 m/s: 10 cm a tick
+        players.clock.local += 0.1;
+        const std::vector<std::string> s = {"S", std::to_string(first + k),
+                                            "7 " + std::to_string(10 * k) + " 0 0 1"};
+        positions_batch(players, make_line(s), -1);
+    }
+    const OtherPlayer& p = slot_of(7);
+    ASSERT_EQ(p.snapshot_count, 8);
+    const double start = static_cast<double>(first) / 10;
+    EXPECT_NEAR(p.snapshots[7].time - p.snapshots[6].time, 0.1, 1e-9);
+    // Between snapshots k and k + 1 at fraction f: x = (k + f) / 10.
+    const struct {
+        double at;
+        float x;
+    } cases[] = {{0.025, 0.025f}, {0.05, 0.05f}, {0.175, 0.175f}, {0.29, 0.29f}, {0.61, 0.61f}};
+    for (const auto& c : cases) EXPECT_NEAR(interpolation_target(p, start + c.at).x, c.x, 1e-4) << c.at;
+
+    // Frame by frame the figure's target moves on by 1/60 m, neither standing nor jumping.
+    for (int frame = 0; frame < 25; ++frame) {
+        const double now = render_time(players.clock);
+        EXPECT_NEAR(interpolation_target(p, now).x, now - start, 1e-4) << frame;
+        players.clock.local += 1.0 / 60;
+    }
+}
+
 TEST_F(Table, EighthSnapshotOnwardsDropsTheOldest) {
     enter(7);
     for (int i = 1; i <= 10; ++i) {

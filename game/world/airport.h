@@ -8,6 +8,7 @@
 #include "game/world/airport_people.h"
 #include "game/world/walk.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -53,8 +54,9 @@ struct AirportState {
     HallObstacles obstacles;
     ArrivalsBoard board;
     OfficerState officer;
-    float announcement_countdown = 35; // seconds to the next ambient announcement
-    int players_online = 0;            // as the server reported it; 0 hides the count on the board
+    std::array<Sidestep, kPassengerCount> sidesteps{}; // the passengers making way for the player
+    float announcement_countdown = 35;                 // seconds to the next ambient announcement
+    int players_online = 0; // as the server reported it; 0 hides the count on the board
 
     HallView dialogue_view; // eased toward the window while the officer's dialogue runs
     HallLighting lighting;

@@ -21,9 +21,13 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 constexpr float kRadToDeg = 180.0f / kPi;
-constexpr float kBlendTime = 0.3f;    // seconds to start or stop walking
-constexpr float kLookBackTime = 0.6f; // a standing passenger keeps the heading he had this long ago
-constexpr float kPhaseSpacing = 37;   // seconds between the passengers' loops
+constexpr float kBlendTime = 0.3f;     // seconds to start or stop walking
+constexpr float kLookBackTime = 0.6f;  // a standing passenger keeps the heading he had this long ago
+constexpr float kPhaseSpacing = 37;    // seconds between the passengers' loops
+constexpr float kStepAhead = 2.5f;     // metres before reaching the viewer's circle a sidestep begins
+constexpr float kSidestepPace = 1.2f;  // m/s across the way at most
+constexpr float kSidestepEase = 3;     // per second: how quickly the sidestep closes on its goal
+constexpr float kViewerAboveHeads = 2; // a camera at least this high passes over everyone
 
 struct Leg {
     Waypoint from, to;
@@ -117,6 +121,7 @@ PassengerPlace passenger_place(const PassengerRoute& route, int index, double ti
         p.heading = leg.heading;
         p.walk_phase = spot.into * kPassengerSpeed * 2 * kPi / kStride;
         p.walk_blend = walk_blend(r, spot.leg, spot.into);
+        p.stop_heading = spot.into < leg.duration / 2 ? arrival_heading(r, spot.leg) : leg.heading;
         p.visible = true;
         return p;
     }
@@ -127,8 +132,115 @@ PassengerPlace passenger_place(const PassengerRoute& route, int index, double ti
     p.heading = before.leg >= 0 && before.walking
                     ? r.legs[static_cast<size_t>(before.leg)].heading
                     : arrival_heading(r, before.leg >= 0 ? before.leg : spot.leg);
+    p.stop_heading = p.heading;
     p.visible = spot.leg != 0; // at the first stop the passenger is still inside the gate
     return p;
+}
+
+float sidestep_goal(float x, float z, float heading, float preferred, float across_now,
+                    const PassengerViewer& viewer) {
+    if (!viewer.present) return preferred;
+    const float ahead_x = std::sin(heading), ahead_z = std::cos(heading);
+    const float rx = viewer.x - x, rz = viewer.z - z;
+    const float along = rx * ahead_x + rz * ahead_z;  // how far ahead of him the viewer is
+    const float across = rx * ahead_z - rz * ahead_x; // the viewer's place across his way
+    // The clearance he needs now: all of it while level with the viewer's circle, easing in before it
+    // (and out after it) over kStepAhead.
+    const float outside = std::fabs(along) - kKeepClear;
+    if (outside >= kStepAhead) return preferred;
+    const float t = outside <= 0 ? 1 : 1 - outside / kStepAhead;
+    const float clear = kKeepClear * t * t * (3 - 2 * t);
+    if (std::fabs(preferred - across) >= clear) return preferred;
+    // Pass on the side he is on; when level with the viewer, on the side he would rather stand, else
+    // away from the viewer.
+    float side = across_now - across;
+    if (side == 0) side = preferred - across;
+    if (side == 0) side = across != 0 ? -across : 1;
+    return across + std::copysign(clear, side);
+}
+
+void sidestep_update(Sidestep& step, float x, float z, float goal_x, float goal_z,
+                     const PassengerViewer& viewer, float dt) {
+    if (dt <= 0) return;
+    const float gap_x = goal_x - step.x, gap_z = goal_z - step.z;
+    const float gap = std::hypot(gap_x, gap_z);
+    const float move = std::fmin(kSidestepPace, gap * kSidestepEase) * dt;
+    float next_x = goal_x, next_z = goal_z;
+    if (move < gap) {
+        next_x = step.x + gap_x / gap * move;
+        next_z = step.z + gap_z / gap * move;
+    }
+    if (viewer.present && step.placed) {
+        const float was_x = step.route_x + step.x - viewer.x, was_z = step.route_z + step.z - viewer.z;
+        const float away_x = x + next_x - viewer.x, away_z = z + next_z - viewer.z;
+        const float was = std::hypot(was_x, was_z), away = std::hypot(away_x, away_z);
+        const float least = std::fmin(was, kKeepClear);
+        if (away < kNeverCloser) {
+            // Slid round from where he was (the viewer may be running straight at him): never
+            // through to the other side.
+            const float out_x = away_x + was_x, out_z = away_z + was_z;
+            const float out = std::hypot(out_x, out_z);
+            const float scale = out > 1e-4f ? kNeverCloser / out : 0;
+            next_x = viewer.x + (scale > 0 ? out_x * scale : kNeverCloser) - x;
+            next_z = viewer.z + out_z * scale - z;
+        } else if (away < least) {
+            next_x = viewer.x + away_x / away * least - x;
+            next_z = viewer.z + away_z / away * least - z;
+        }
+    }
+    step = {next_x, next_z, (next_x - step.x) / dt, (next_z - step.z) / dt, x, z, true};
+}
+
+void keep_off_viewer(float& x, float& z, const PassengerViewer& viewer) {
+    if (!viewer.present) return;
+    const float dx = x - viewer.x, dz = z - viewer.z;
+    const float d = std::hypot(dx, dz);
+    if (d >= kNeverCloser) return;
+    if (d < 1e-4f) {
+        x = viewer.x + kNeverCloser;
+        return;
+    }
+    x = viewer.x + dx / d * kNeverCloser;
+    z = viewer.z + dz / d * kNeverCloser;
+}
+
+PassengerSpot passenger_spot(int passenger, double time, const Sidestep& step,
+                             const PassengerViewer& viewer) {
+    PassengerSpot spot;
+    const PassengerPlace& p = spot.place =
+        passenger_place(kPassengerRoutes[static_cast<size_t>(passenger)], passenger, time);
+    spot.x = p.x + step.x;
+    spot.z = p.z + step.z;
+    // A walker turns a little into his sidestep.
+    const float across_speed = step.speed_x * std::cos(p.heading) - step.speed_z * std::sin(p.heading);
+    spot.heading = p.heading + std::atan2(across_speed, kPassengerSpeed) * p.walk_blend;
+    keep_off_viewer(spot.x, spot.z, viewer);
+    return spot;
+}
+
+void passengers_make_way(std::array<Sidestep, kPassengerCount>& steps, double time,
+                         const PassengerViewer& viewer, float dt) {
+    // People who stop step a little aside, so that two standing at the same spot (both waiting in the
+    // doorway) do not stand inside each other.
+    static constexpr float kAside[kPassengerCount] = {-0.51f, 0.51f, -0.17f, 0.85f, -0.85f, 0.17f};
+    for (int i = 0; i < kPassengerCount; ++i) {
+        Sidestep& step = steps[static_cast<size_t>(i)];
+        const PassengerPlace p = passenger_place(kPassengerRoutes[static_cast<size_t>(i)], i, time);
+        if (!p.visible) {
+            step = {};
+            continue;
+        }
+        const float aside = kAside[i] * (1 - p.walk_blend);
+        const float aside_x = std::cos(p.stop_heading) * aside, aside_z = -std::sin(p.stop_heading) * aside;
+        const float across_x = std::cos(p.heading), across_z = -std::sin(p.heading);
+        const float ahead_x = -across_z, ahead_z = across_x;
+        const float preferred = aside_x * across_x + aside_z * across_z;
+        const float ahead = aside_x * ahead_x + aside_z * ahead_z;
+        const float goal =
+            sidestep_goal(p.x, p.z, p.heading, preferred, step.x * across_x + step.z * across_z, viewer);
+        sidestep_update(step, p.x, p.z, goal * across_x + ahead * ahead_x, goal * across_z + ahead * ahead_z,
+                        viewer, dt);
+    }
 }
 
 void officer_update(OfficerState& officer, float dt, bool attends) {
@@ -171,16 +283,16 @@ void draw_suitcase(GameState& game, int passenger) {
     emit_box(game, 8, -0.3f, 0.76f, -0.07f, -0.26f, 0.8f, 0.07f, 0x202020, 0, kAllFaces, false);
 }
 
-// Where the passenger is drawn: people who stop step a little aside, so that two standing at the
-// same spot (both waiting in the doorway) do not stand inside each other.
-void drawn_spot(const PassengerPlace& p, int passenger, float& x, float& z) {
-    static constexpr float kAside[kPassengerCount] = {-0.51f, 0.51f, -0.17f, 0.85f, -0.85f, 0.17f};
-    const float aside = kAside[passenger] * (1 - p.walk_blend);
-    x = p.x + std::cos(p.heading) * aside;
-    z = p.z - std::sin(p.heading) * aside;
+} // namespace
+
+PassengerViewer passenger_viewer(const GameState& game) {
+    const HallView v = airport_view(game);
+    return {v.eye_y < kViewerAboveHeads, v.x, v.z};
 }
 
-} // namespace
+void passengers_make_way(GameState& game, float dt) {
+    passengers_make_way(game.airport.sidesteps, game.world.running_time, passenger_viewer(game), dt);
+}
 
 void paint_passenger_faces(GameState& game) {
     for (int i = 0; i < kPassengerCount; ++i)
@@ -188,15 +300,16 @@ void paint_passenger_faces(GameState& game) {
 }
 
 void draw_passengers(GameState& game, double time) {
+    const PassengerViewer viewer = passenger_viewer(game);
     for (int i = 0; i < kPassengerCount; ++i) {
-        const PassengerPlace p = passenger_place(kPassengerRoutes[static_cast<size_t>(i)], i, time);
+        const PassengerSpot spot =
+            passenger_spot(i, time, game.airport.sidesteps[static_cast<size_t>(i)], viewer);
+        const PassengerPlace& p = spot.place;
         if (!p.visible) continue;
-        float x = 0, z = 0;
-        drawn_spot(p, i, x, z);
         end_batch(game);
         glPushMatrix();
-        glTranslatef(x, 0, z);
-        glRotatef(p.heading * kRadToDeg, 0, 1, 0);
+        glTranslatef(spot.x, 0, spot.z);
+        glRotatef(spot.heading * kRadToDeg, 0, 1, 0);
         const float idle = static_cast<float>(time) + static_cast<float>(i) * 1.7f;
         draw_figure(game, kPassengerLooks[static_cast<size_t>(i)], kPlaceFaceFirstTexture + i, p.walk_phase,
                     p.walk_blend, idle, PoseStanding, 0);
@@ -218,11 +331,12 @@ void draw_passenger_shadows(GameState& game, double time) {
     glColor3ub(grey, grey, grey);
     glBegin(GL_QUADS);
     const float h = kShadowSize / 2;
+    const PassengerViewer viewer = passenger_viewer(game);
     for (int i = 0; i < kPassengerCount; ++i) {
-        const PassengerPlace p = passenger_place(kPassengerRoutes[static_cast<size_t>(i)], i, time);
-        if (!p.visible) continue;
-        float x = 0, z = 0;
-        drawn_spot(p, i, x, z);
+        const PassengerSpot spot =
+            passenger_spot(i, time, game.airport.sidesteps[static_cast<size_t>(i)], viewer);
+        if (!spot.place.visible) continue;
+        const float x = spot.x, z = spot.z;
         const float y = 0.012f;
         glTexCoord2f(0, 0);
         glVertex3f(x - h, y, z + h);

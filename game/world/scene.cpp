@@ -56,14 +56,16 @@ bool menus_take_frame(GameState& game) {
 }
 
 // The help and tips get their update; the first-run help opens by itself where the player walks.
-// While the help is open it takes the frame (a tour runs on regardless).
+// While the help is open it takes the frame, also the one whose Esc or Enter closes it (a tour runs
+// on regardless).
 bool help_takes_frame(GameState& game, float dt) {
+    const bool was_open = help_open(game);
     tips_update(game, dt);
     const SceneId scene = game.world.scene;
     const bool demo = game.app.demo.mode != 0;
     const bool walking_scene = scene == SceneAirport || scene == SceneHome || scene == SceneTown;
     if (!help_open(game) && walking_scene && !chat_input_open(game) && !demo) offer_first_run_help(game);
-    if (!help_open(game) || demo) return false;
+    if ((!help_open(game) && !was_open) || demo) return false;
     game.input.key_event_count = 0;
     return true;
 }
@@ -168,6 +170,7 @@ void game_update(GameState& game, float dt) {
     world.scene_time += dt;
     link_service(game, dt);
     players_service(game, dt);
+    if (world.left_airport == 0) passengers_make_way(game, dt);
     toggle_fps(game);
     if (menus_take_frame(game)) return;
     if (help_takes_frame(game, dt)) return;

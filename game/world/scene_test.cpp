@@ -1,5 +1,7 @@
 #include "game/world/scene.h"
 
+#include "game/app/help.h"
+#include "game/app/input.h"
 #include "game/app/keys.h"
 #include "game/game_state.h"
 
@@ -44,6 +46,24 @@ TEST(Scenes, ArrivalThroughTheConnectingScreen) {
     enter_title(*game);
     EXPECT_EQ(world.scene, SceneTitle);
     EXPECT_EQ(world.left_airport, 0);
+}
+
+TEST(Scenes, TheKeyThatClosesTheHelpGoesNoFurther) {
+    for (const int key : {vk::Escape, vk::Return}) {
+        auto game = std::make_unique<GameState>();
+        game->help.first_run_shown = 0; // a first run: the help opens by itself in the hall
+        enter_airport(*game);
+        game_update(*game, 0.016f);
+        ASSERT_TRUE(help_open(*game));
+        push_key_event(game->input, key);
+        game_update(*game, 0.016f);
+        input_end_frame(game->input);
+        EXPECT_FALSE(help_open(*game)) << key;
+        EXPECT_FALSE(game->menus.pause_open) << key; // Esc
+        EXPECT_FALSE(chat_input_open(*game)) << key; // Enter
+        game_update(*game, 0.016f);
+        EXPECT_FALSE(help_open(*game)) << "the first-run help opens once";
+    }
 }
 
 TEST(Scenes, LocationsTheScenesNeed) {

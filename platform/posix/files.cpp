@@ -415,4 +415,17 @@ bool save_file_bytes(const std::string& path, const void* data, size_t size, boo
     return true;
 }
 
+std::string host_text(std::string_view cp1251) {
+    return cp1251::to_utf8(cp1251);
+}
+
+std::string host_text_to_cp1251(std::string_view text) {
+    return cp1251::from_utf8(text);
+}
+
+bool save_host_text_file(const std::string& path, std::string_view cp1251) {
+    const std::string text = host_text(cp1251);
+    return save_file_bytes(path, text.data(), text.size());
+}
+
 } // namespace plat

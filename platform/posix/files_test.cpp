@@ -30,6 +30,20 @@ TEST(Files, CyrillicNamesRoundTripThroughTheDisk) {
     EXPECT_EQ(plat::load_file_bytes(dir / "missing", buffer, 2), -1);
 }
 
+TEST(Files, TextForTheUserIsWrittenInUtf8AndReadBack) {
+    TestFolder dir;
+    // "Отчёт — 60 fps" in CP1251: Cyrillic, the yo, a dash from the upper half and plain ASCII.
+    const std::string cp1251 = "\xCE\xF2\xF7\xB8\xF2 \x97 60 fps\r\n";
+    const std::string utf8 = "\xD0\x9E\xD1\x82\xD1\x87\xD1\x91\xD1\x82 \xE2\x80\x94 60 fps\r\n";
+    EXPECT_EQ(plat::host_text(cp1251), utf8);
+    ASSERT_TRUE(plat::save_host_text_file(dir / "gfx.txt", cp1251));
+    const std::string written = read_text(dir / "gfx.txt");
+    EXPECT_EQ(written, utf8);
+    EXPECT_EQ(plat::host_text_to_cp1251(written), cp1251);
+    // What CP1251 cannot show comes back as one "?" each.
+    EXPECT_EQ(plat::host_text_to_cp1251("\xE4\xB8\xAD/\xF0\x9F\x98\x80"), "?/?");
+}
+
 TEST(Files, SaveReplacesWholeFileAndKeepsOldOneOnFailure) {
     TestFolder dir;
     const std::string file = dir / "a.ini";
