@@ -214,6 +214,7 @@ class GameNetwork final : public Transport {
             } else {
                 socket.set_option(tcp::no_delay(true), ec);
                 socket.set_option(asio::socket_base::send_buffer_size(kSocketSendBuffer), ec);
+                socket.non_blocking(true, ec);
                 const ClientId id =
                     ids_.take([this](ClientId c) { return sessions_.count(c) || server_->has_client(c); });
                 auto s = std::make_shared<Session>(std::move(socket), id, std::move(key));
@@ -289,35 +290,46 @@ class GameNetwork final : public Transport {
         }
     }
 
+    // Hands the socket what it takes now; when it takes no more, waits until it can take some.
+    // Writing directly, rather than through an asynchronous write per send, keeps a fan-out to a
+    // thousand clients at one system call each.
     void write(const std::shared_ptr<Session>& s) {
-        if (s->written == s->writing.size()) {
-            s->writing.clear();
-            s->written = 0;
-            if (s->queued.empty()) {
-                if (s->closing) {
-                    // All sent: tell the client we are done and wait for its close (or the timer).
-                    asio::error_code ignored;
-                    s->socket.shutdown(tcp::socket::shutdown_send, ignored);
-                }
-                return;
-            }
-            std::swap(s->queued, s->writing);
-        }
-        s->write_active = true;
-        s->socket.async_write_some(
-            asio::buffer(s->writing.data() + s->written, s->writing.size() - s->written),
-            [this, s](asio::error_code ec, size_t n) {
-                s->write_active = false;
-                if (s->dead) return;
-                if (ec) {
-                    end(s, !s->closing);
+        for (;;) {
+            if (s->written == s->writing.size()) {
+                s->writing.clear();
+                s->written = 0;
+                if (s->queued.empty()) {
+                    if (s->closing) {
+                        // All sent: tell the client we are done and wait for its close (or the timer).
+                        asio::error_code ignored;
+                        s->socket.shutdown(tcp::socket::shutdown_send, ignored);
+                    }
                     return;
                 }
-                s->written += n;
-                s->sent += n;
-                queued_total_ -= n;
-                write(s);
-            });
+                std::swap(s->queued, s->writing);
+            }
+            asio::error_code ec;
+            const size_t n = s->socket.write_some(
+                asio::buffer(s->writing.data() + s->written, s->writing.size() - s->written), ec);
+            if (ec == asio::error::would_block || ec == asio::error::try_again) break;
+            if (ec) {
+                end(s, !s->closing);
+                return;
+            }
+            s->written += n;
+            s->sent += n;
+            queued_total_ -= n;
+        }
+        s->write_active = true;
+        s->socket.async_wait(tcp::socket::wait_write, [this, s](asio::error_code ec) {
+            s->write_active = false;
+            if (s->dead) return;
+            if (ec) {
+                end(s, !s->closing);
+                return;
+            }
+            write(s);
+        });
     }
 
     // Over the budget for all queues: the clients with the longest queues go first, until a quarter
