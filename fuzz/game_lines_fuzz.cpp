@@ -1,5 +1,7 @@
 // Lines from the server, as the game receives them: the input arrives on the socket of a connected
 // link and goes through link_pump's line reader and decoder to the dispatcher and every handler.
+// The first byte sets what the answers may depend on: the passport request waiting for its answer
+// and the room the server was last told.
 #include "game/game_state.h"
 #include "game/net/link.h"
 
@@ -38,8 +40,12 @@ class InputSocket final : public LinkTransport {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    InputSocket socket(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (size == 0) return 0;
+    static constexpr int kRooms[] = {0, 1, 2, 9}; // none, the airport, home, a visited flat
+    InputSocket socket(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
     const auto game = std::make_unique<GameState>();
+    game->passport.pending = static_cast<PendingRequest>(data[0] % 4);
+    game->world.presence_room = kRooms[data[0] / 4 % 4];
     game->link.transport = &socket;
     link_start(*game);
     // The first pump takes the connection, the second receives (and stops at a BYE or an overlong
