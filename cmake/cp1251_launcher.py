@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Compiler launcher for clang builds (the fuzz build).
+"""Compiler launcher for clang builds (the fuzz build among them).
 
 The game and the server compile their UTF-8 literals to CP1251 with -fexec-charset=CP1251, which
 clang does not accept. For a command that asks for it, this preprocesses the source as it is,

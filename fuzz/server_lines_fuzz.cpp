@@ -45,6 +45,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         if (reader.overflow()) return 0; // the network drops such a client
     }
+    // Time passes with the client connected, then its connection ends.
+    h.advance(1);
+    h.server->on_disconnect(id, h.now);
+    h.finish_jobs();
     h.advance(1);
     return 0;
 }
