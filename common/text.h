@@ -17,7 +17,8 @@ template <typename T>
 bool parse_number(std::string_view text, T& value, T low, T high) {
     T v{};
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size() || v < low || v > high) return false;
+    // Written so that a "nan" (which from_chars reads) is outside every range.
+    if (ec != std::errc() || end != text.data() + text.size() || !(v >= low && v <= high)) return false;
     value = v;
     return true;
 }

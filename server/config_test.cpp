@@ -44,6 +44,8 @@ TEST(Config, BadArgumentsAreReported) {
         {"--bogus", "1"},
         {"--db"},
         {"--clock-rate", "fast"},
+        {"--clock-rate", "nan"},
+        {"--clock-start", "nan"},
         {"--http-listen", "[::1:80"},
     };
     for (const auto& args : bad) {
