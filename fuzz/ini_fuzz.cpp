@@ -31,7 +31,23 @@ constexpr std::pair<const char*, const char*> kKeys[] = {
     {"net", "host"},   {"net", "httpport"}, {"session", "nick"},  {"session", "token"},
     {"video", "safe"}, {"crash", "new"},    {"help", "controls"}, {"passport", "legacysalt"},
 };
-constexpr size_t kKeyCount = std::size(kKeys);
+constexpr size_t kKeyCount = std::size(kKeys), kVideoSafe = 4;
+
+struct Value {
+    bool present = false;
+    std::string text;
+    bool operator==(const Value&) const = default;
+};
+
+std::array<Value, kKeyCount> read_all(const std::string& file) {
+    std::array<Value, kKeyCount> values;
+    for (size_t i = 0; i < kKeyCount; ++i) {
+        const auto [section, key] = kKeys[i];
+        values[i] = {plat::ini_has(file, section, key), plat::ini_get(file, section, key)};
+        if (!values[i].present) FUZZ_CHECK(values[i].text.empty());
+    }
+    return values;
+}
 
 } // namespace
 
@@ -39,20 +55,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const Folder folder;
     const std::string& file = folder.file;
     if (!plat::save_file_bytes(file, data, size)) return 0;
-
-    std::array<std::string, kKeyCount> before;
-    for (size_t i = 0; i < kKeyCount; ++i) {
-        const auto [section, key] = kKeys[i];
-        before[i] = plat::ini_get(file, section, key, "\x01");
-        FUZZ_CHECK(plat::ini_has(file, section, key) == (before[i] != "\x01"));
-        plat::ini_get_int(file, section, key, -1);
-    }
+    const std::array<Value, kKeyCount> before = read_all(file);
+    plat::ini_get_int(file, "net", "port", 2001);
 
     FUZZ_CHECK(plat::ini_set(file, "net", "port", "2001"));
     FUZZ_CHECK(plat::ini_get_int(file, "NET", "Port", 0) == 2001);
-    for (size_t i = 0; i < kKeyCount; ++i)
-        FUZZ_CHECK(plat::ini_get(file, kKeys[i].first, kKeys[i].second, "\x01") == before[i]);
+    FUZZ_CHECK(read_all(file) == before);
 
-    plat::ini_delete_key(file, "video", "safe");
+    // Deleting a key may uncover a second one of the same name; every other key stays.
+    FUZZ_CHECK(plat::ini_delete_key(file, "video", "safe"));
+    const std::array<Value, kKeyCount> after = read_all(file);
+    for (size_t i = 0; i < kKeyCount; ++i)
+        if (i != kVideoSafe) FUZZ_CHECK(after[i] == before[i]);
     return 0;
 }
