@@ -1,9 +1,10 @@
 // Lines from the server, as the game receives them: the input arrives on the socket of a connected
 // link and goes through link_pump's line reader and decoder to the dispatcher and every handler.
-// The first byte sets what the answers may depend on: the passport request waiting for its answer
-// and the room the server was last told.
+// A few frames of the players' table follow. The first byte sets what the answers may depend on:
+// the passport request waiting for its answer and the room the server was last told.
 #include "game/game_state.h"
 #include "game/net/link.h"
+#include "game/net/players.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -52,5 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // line, as the link does).
     link_pump(*game, 0.02);
     link_pump(*game, 0.02);
+    // A few frames of the players' table: interpolation works on the positions received.
+    for (int frame = 0; frame < 3; ++frame) players_service(*game, 0.05f);
     return 0;
 }
