@@ -56,4 +56,6 @@ TEST(Text, ParseNumberTakesOnlyWholeFiniteNumbersInRange) {
     EXPECT_TRUE(text::parse_number("-42", n, -100, 100));
     EXPECT_EQ(n, -42);
     EXPECT_FALSE(text::parse_number("101", n, -100, 100));
+    EXPECT_FALSE(text::parse_number("99999999999", n, -100, 100));
+    EXPECT_EQ(n, -42);
 }

@@ -17,14 +17,10 @@ using Fields = std::vector<std::string>;
 
 class RecordingTransport final : public Transport {
   public:
+    // The server sends whole lines, never a CR.
     void send(ClientId client, std::string_view bytes) override {
-        dgc::LineReader reader(1 << 17);
-        auto space = reader.space();
-        std::copy(bytes.begin(), bytes.end(), space.begin());
-        reader.received(bytes.size());
-        std::string_view raw;
-        while (reader.next(raw)) {
-            const dgc::Line& line = decoder_.decode(raw);
+        for (size_t lf; (lf = bytes.find('\n')) != std::string_view::npos; bytes.remove_prefix(lf + 1)) {
+            const dgc::Line& line = decoder_.decode(bytes.substr(0, lf));
             received[client].emplace_back(line.fields.begin(), line.fields.begin() + line.count);
         }
     }

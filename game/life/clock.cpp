@@ -1,14 +1,16 @@
 #include "game/life/clock.h"
 
+#include "common/text.h"
 #include "game/game_state.h"
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 constexpr double kDay = 86400;
 constexpr double kUnsyncedStart = 66600; // 18:30
+// Beyond any clock the server keeps (and the day count stays an int); the rate as the server allows it.
+constexpr double kMaxSeconds = 1e13, kMaxRate = 10000;
 } // namespace
 
 double clock_seconds(const GameState& game) {
@@ -49,10 +51,13 @@ CalendarDate calendar(int day) {
 }
 
 void on_clock_message(GameState& game, const std::vector<std::string>& fields) {
-    if (fields.size() < 3) return;
+    double seconds = 0, rate = 0;
+    if (fields.size() < 3 || !text::parse_number<double>(fields[1], seconds, 0, kMaxSeconds) ||
+        !text::parse_number<double>(fields[2], rate, 0, kMaxRate))
+        return;
     ClockState& c = game.clock;
-    c.sync_game_seconds = std::strtod(fields[1].c_str(), nullptr);
-    c.rate = std::strtod(fields[2].c_str(), nullptr);
+    c.sync_game_seconds = seconds;
+    c.rate = rate;
     c.sync_running_time = game.world.running_time;
     c.synced = true;
 }

@@ -31,5 +31,6 @@ struct CalendarDate {
     int year;
 };
 CalendarDate calendar(int day);
-// "CLOCK" seconds rate; fewer than three fields are ignored.
+// "CLOCK" seconds rate; fewer than three fields, or fields that are not numbers in the server's
+// ranges, are ignored.
 void on_clock_message(GameState& game, const std::vector<std::string>& fields);

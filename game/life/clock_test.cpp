@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -40,6 +42,22 @@ TEST(Clock, UnsyncedStartsAtHalfPastSixAndFollowsTheServer) {
     EXPECT_NEAR(clock_hour(*game), 2, 1e-4);
     EXPECT_TRUE(is_night(23.5f));
     EXPECT_FALSE(is_night(12));
+}
+
+// Such a CLOCK once made the day count a cast of NaN or of a number past the int range.
+TEST(Clock, IgnoresClockFieldsThatAreNotNumbersInRange) {
+    auto game = std::make_unique<GameState>();
+    on_clock_message(*game, {"CLOCK", "90000", "20"});
+    const std::vector<std::vector<std::string>> bad = {
+        {"CLOCK", "nan", "10"},    {"CLOCK", "90000", "nan"}, {"CLOCK", "inf", "10"},
+        {"CLOCK", "1e300", "10"},  {"CLOCK", "-5", "10"},     {"CLOCK", "90000", "1e9"},
+        {"CLOCK", "90000x", "10"}, {"CLOCK", "", "10"},
+    };
+    for (const auto& fields : bad) {
+        on_clock_message(*game, fields);
+        EXPECT_EQ(clock_day(*game), 1) << fields[1] << " " << fields[2];
+        EXPECT_NEAR(clock_hour(*game), 1, 1e-4) << fields[1] << " " << fields[2];
+    }
 }
 
 } // namespace

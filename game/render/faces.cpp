@@ -91,7 +91,8 @@ void paint_face_picture(Canvas& c, const Appearance& appearance, bool officer) {
 }
 
 int appearance_key(const Appearance& a) {
-    return a.face + 8 * a.hairstyle + 64 * a.hair_colour + 512 * a.sex + 1;
+    const size_t features = pick(a.face, 4) + 8 * pick(a.hairstyle, 4) + 64 * pick(a.hair_colour, 5);
+    return static_cast<int>(features) + 512 * (a.sex == 2 ? 2 : 1) + 1;
 }
 
 FaceSlot face_cache_slot(FaceCache& cache, int key) {

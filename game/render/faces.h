@@ -13,7 +13,8 @@ inline constexpr int kFaceCacheSlots = 48;
 // Paints the face on a new 32 x 32 canvas; the officer has fixed colours, style and a moustache.
 void paint_face_picture(Canvas& c, const Appearance& appearance, bool officer);
 
-// face + 8 x hairstyle + 64 x hair colour + 512 x sex + 1: what tells two face pictures apart.
+// face + 8 x hairstyle + 64 x hair colour + 512 x sex + 1 over the values as the face is painted
+// with them (each wrapped into its range, sex 2 or else 1): what tells two face pictures apart.
 int appearance_key(const Appearance& appearance);
 
 struct FaceCache {

@@ -1,5 +1,6 @@
 #include "game/render/faces.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 
 namespace {
@@ -122,6 +123,18 @@ TEST(Faces, KeyIgnoresClothesAndTrousers) {
     EXPECT_EQ(appearance_key({.sex = 1, .face = 2, .hairstyle = 3, .hair_colour = 4}),
               2 + 24 + 256 + 512 + 1);
     EXPECT_EQ(appearance_key({.sex = 2, .clothes = 5, .trousers = 3}), appearance_key({.sex = 2}));
+}
+
+// Another player's appearance comes from the server as any numbers; the key once overflowed on them.
+TEST(Faces, KeyOfAnyNumbersIsTheKeyOfTheFaceAsPainted) {
+    const struct {
+        Appearance given, painted;
+    } cases[] = {
+        {{.sex = 293717788, .face = 6}, {.sex = 1, .face = 2}},
+        {{.sex = 2, .face = -1, .hair_colour = INT_MAX}, {.sex = 2, .face = 3, .hair_colour = 2}},
+        {{.sex = 0, .hairstyle = INT_MIN}, {.sex = 1}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(appearance_key(c.given), appearance_key(c.painted)) << c.given.sex;
 }
 
 TEST(Faces, CacheFillsFortyEightSlotsThenSharesByKey) {
