@@ -369,8 +369,9 @@ class GameNetwork final : public Transport {
         });
     }
 
-    // Closes at once. `tell_server` when the server does not know yet.
-    void end(const std::shared_ptr<Session>& s, bool tell_server) {
+    // Closes at once. `tell_server` when the server does not know yet. Takes its own reference: the
+    // caller's may be the one in `sessions_`, which goes with the erase.
+    void end(std::shared_ptr<Session> s, bool tell_server) {
         if (s->dead) return;
         s->dead = true;
         queued_total_ -= s->pending();
