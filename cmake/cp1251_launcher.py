@@ -100,19 +100,20 @@ def main(argv):
     preprocess = list(command)
     preprocess[preprocess.index("-o") + 1] = preprocessed
     preprocess[preprocess.index("-c")] = "-E"
-    run(preprocess)
-    with open(preprocessed, encoding="utf-8") as f:
-        text = f.read()
-    with open(preprocessed, "wb") as f:
-        f.write(to_cp1251(text, source))
-
-    # Compile the CP1251 text: clang passes its literals' bytes through as they are.
-    compile_args = without_dependency_flags(command)
-    compile_args[compile_args.index("-c") + 1] = preprocessed
     try:
+        run(preprocess)
+        with open(preprocessed, encoding="utf-8") as f:
+            text = f.read()
+        with open(preprocessed, "wb") as f:
+            f.write(to_cp1251(text, source))
+
+        # Compile the CP1251 text: clang passes its literals' bytes through as they are.
+        compile_args = without_dependency_flags(command)
+        compile_args[compile_args.index("-c") + 1] = preprocessed
         run(launcher + compile_args + ["-Wno-invalid-source-encoding", "-Qunused-arguments"])
     finally:
-        os.remove(preprocessed)
+        if os.path.exists(preprocessed):
+            os.remove(preprocessed)
 
 
 if __name__ == "__main__":
