@@ -99,7 +99,7 @@ void Accounts::login(Player& p, const dgc::Line& line) {
     if (p.auth_pending) return refuse("ratelimit", kBusyText);
     const std::string nick(line[1]);
     const Check check{p.address_key, nick_key(nick)};
-    const std::string pair = check.account + ' ' + check.address;
+    const std::string pair = check.failure_key();
     // Nicks are at most 16 characters: a longer one is unknown before it could become a limiter key.
     const bool plausible = !nick.empty() && nick.size() <= 16;
     if (!login_failures_by_address_.available(check.address, now) ||
@@ -142,7 +142,7 @@ void Accounts::finish_login(ClientId id, bool password_ok, Account account, cons
     end_check(check);
     if (password_ok) {
         login_failures_by_address_.refund(check.address, players_.now());
-        login_failures_by_account_.refund(check.account + ' ' + check.address, players_.now());
+        login_failures_by_account_.refund(check.failure_key(), players_.now());
     }
     Player* p = players_.find(id);
     if (!p) return;

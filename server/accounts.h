@@ -51,6 +51,8 @@ class Accounts {
     struct Check {
         std::string address;
         std::string account;
+        // The key wrong passwords for the account from this address are counted by.
+        std::string failure_key() const { return account + ' ' + address; }
     };
     // Counts a check in flight; false when the address or the account already has its share.
     bool begin_check(const Check& check);
