@@ -116,7 +116,12 @@ void Accounts::login(Player& p, const dgc::Line& line) {
         login_failures_by_address_.charge(check.address, now);
         return refuse("unknown");
     }
-    if (!begin_check(check)) return refuse("ratelimit", kBusyText);
+    // A refusal for the server's own lack of room does not count as an attempt.
+    const auto busy = [&] {
+        login_by_address_.refund(check.address, now);
+        refuse("ratelimit", kBusyText);
+    };
+    if (!begin_check(check)) return busy();
     // Counted as a failure until the password proves right.
     login_failures_by_address_.charge(check.address, now);
     login_failures_by_account_.charge(pair, now);
@@ -134,7 +139,7 @@ void Accounts::login(Player& p, const dgc::Line& line) {
         end_check(check);
         login_failures_by_address_.refund(check.address, now);
         login_failures_by_account_.refund(pair, now);
-        refuse("ratelimit", kBusyText);
+        busy();
     }
 }
 
@@ -206,7 +211,12 @@ void Accounts::reg(Player& p, const dgc::Line& line) {
         default:
             return refuse("error");
     }
-    if (!begin_check(check)) return refuse("ratelimit", kBusyText);
+    const auto busy = [&] {
+        reg_by_nick_.refund(check.account, now);
+        if (limited) reg_by_address_.refund(check.address, now);
+        refuse("ratelimit", kBusyText);
+    };
+    if (!begin_check(check)) return busy();
     // The new account counts from now; a registration that fails gives it back.
     if (limited) accounts_by_address_.charge(check.address, now);
 
@@ -226,7 +236,7 @@ void Accounts::reg(Player& p, const dgc::Line& line) {
         p.auth_pending = false;
         end_check(check);
         if (limited) accounts_by_address_.refund(check.address, now);
-        refuse("ratelimit", kBusyText);
+        busy();
     }
 }
 

@@ -315,6 +315,32 @@ TEST(ServerAccounts, LimitsAreChargedWhenARequestIsTakenOnNotWhenItIsAnswered) {
     EXPECT_EQ(answer(h, e)[2], "ratelimit");
 }
 
+TEST(ServerAccounts, RefusalsForLackOfRoomDoNotCountAgainstTheLimits) {
+    ServerSettings s = H::test_settings();
+    s.accounts.reg_per_hour = 5;
+    H h(s);
+    const ClientId old = h.guest("10.0.0.8");
+    send_fields(h, old, reg_fields("Old"));
+    const ClientId a = h.guest("10.0.0.7"), b = h.guest("10.0.0.7"), c = h.guest("10.0.0.7");
+    for (ClientId id : {a, b, c}) h.take(id);
+    // Two password checks in flight fill the address's room; a client retrying meanwhile is told
+    // the server is busy, however often it tries.
+    h.queue_line(a, {"REG", "First", "secret1", "1", "1990", "Omsk", "1.0.0.0.0.0"});
+    h.queue_line(b, {"REG", "Second", "secret1", "1", "1990", "Omsk", "1.0.0.0.0.0"});
+    for (int i = 0; i < 40; ++i) {
+        h.queue_line(c, {"REG", "Third", "secret1", "1", "1990", "Omsk", "1.0.0.0.0.0"});
+        h.queue_line(c, {"LOGIN", "Old", "secret1"});
+        for (const Fields& l : h.take(c)) EXPECT_EQ(l[2], "ratelimit") << i;
+    }
+    h.finish_jobs();
+    send_fields(h, c, reg_fields("Third"));
+    EXPECT_EQ(answer(h, c)[1], "USER");
+    const ClientId d = h.guest("10.0.0.7");
+    h.take(d);
+    send_fields(h, d, {"LOGIN", "Old", "secret1"});
+    EXPECT_EQ(answer(h, d)[1], "USER");
+}
+
 TEST(ServerAccounts, AChangeOfIdentityLeavesRoomsTheNewOneMayNotBeIn) {
     H h;
     const ClientId a = h.guest(), b = h.guest("10.0.0.2"), watcher = h.guest("10.0.0.3");
