@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <deque>
 #include <memory>
 #include <unordered_map>
 
@@ -26,7 +27,8 @@ constexpr auto kHttpFirstLineTimeout = 3s; // to send the request line
 constexpr auto kHttpTimeout = 10s;         // to send the whole request head
 constexpr auto kHttpSendTimeout = 120s;
 constexpr size_t kHttpHeadLimit = 8192;
-constexpr auto kFlushGap = 2ms; // between two rounds of sends to the clients
+constexpr auto kFlushGap = 2ms;   // from a quiet spell to the first sends
+constexpr size_t kFlushTurn = 16; // clients served between two looks at the input
 constexpr size_t kHttpConnections = 256;
 constexpr size_t kHttpPerAddress = 8;
 
@@ -262,13 +264,15 @@ class GameNetwork final : public Transport {
             });
     }
 
-    // Lines queued for a client go out together: at once after a quiet spell, otherwise at most
-    // one flush per kFlushGap, so a busy server makes one send of several lines per client instead
-    // of one send per line.
+    // Lines queued for a client go out together. The clients with something queued wait their
+    // turn in one queue, served a few at a time so that input is read between the sends: a line
+    // that arrives meanwhile still reaches the clients whose turn has not come, and each client
+    // gets one send of all its lines per pass. After a quiet spell the first pass waits kFlushGap,
+    // so a burst of lines also goes out as one send.
     void schedule_flush() {
         if (flush_scheduled_) return;
         flush_scheduled_ = true;
-        const TimePoint due = last_flush_ + kFlushGap;
+        const TimePoint due = last_drained_ + kFlushGap;
         if (Clock::now() >= due) {
             asio::post(io_, [this] { flush(); });
         } else {
@@ -280,13 +284,17 @@ class GameNetwork final : public Transport {
     }
 
     void flush() {
-        flush_scheduled_ = false;
-        last_flush_ = Clock::now();
-        std::vector<std::shared_ptr<Session>> list;
-        list.swap(flush_list_);
-        for (const auto& s : list) {
+        for (size_t i = 0; i < kFlushTurn && !flush_list_.empty(); ++i) {
+            const std::shared_ptr<Session> s = std::move(flush_list_.front());
+            flush_list_.pop_front();
             s->in_flush_list = false;
             if (!s->dead && !s->write_active) write(s);
+        }
+        if (flush_list_.empty()) {
+            flush_scheduled_ = false;
+            last_drained_ = Clock::now();
+        } else {
+            asio::post(io_, [this] { flush(); });
         }
     }
 
@@ -393,10 +401,10 @@ class GameNetwork final : public Transport {
     GameServer* server_ = nullptr;
     ClientIds ids_;
     std::unordered_map<ClientId, std::shared_ptr<Session>> sessions_;
-    std::vector<std::shared_ptr<Session>> flush_list_;
+    std::deque<std::shared_ptr<Session>> flush_list_;
     asio::steady_timer flush_timer_;
     bool flush_scheduled_ = false;
-    TimePoint last_flush_{};
+    TimePoint last_drained_{};
 };
 
 // The HTTP file service: read one request head, answer, close.
