@@ -11,12 +11,16 @@ function(dialgrad_sources var)
   set(${var} ${found} PARENT_SCOPE)
 endfunction()
 
-# dialgrad_unit_tests(NAME DIR LIBS...): one test program for the *_test.cpp files under DIR.
+# dialgrad_unit_tests(NAME DIR LIBS...): one test program for the *_test.cpp files under DIR,
+# except those under the folders listed in DIALGRAD_OWN_TESTS (libraries with their own program).
 function(dialgrad_unit_tests name dir)
   if(NOT DIALGRAD_TESTS)
     return()
   endif()
   file(GLOB_RECURSE tests CONFIGURE_DEPENDS ${dir}/*_test.cpp)
+  foreach(own ${DIALGRAD_OWN_TESTS})
+    list(FILTER tests EXCLUDE REGEX "^${own}/")
+  endforeach()
   if(NOT tests)
     return()
   endif()

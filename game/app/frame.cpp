@@ -1,7 +1,7 @@
 #include "game/app/frame.h"
 
 #include "game/app/help.h"
-#include "game/app/keys.h"
+#include "common/keys.h"
 #include "game/app/menus.h"
 #include "game/app/update_offer.h"
 #include "game/game_state.h"

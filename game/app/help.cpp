@@ -1,6 +1,6 @@
 #include "game/app/help.h"
 
-#include "game/app/keys.h"
+#include "common/keys.h"
 #include "game/app/menus.h"
 #include "game/audio/sound.h"
 #include "game/game_state.h"

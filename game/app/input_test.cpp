@@ -1,6 +1,6 @@
 #include "game/app/input.h"
 
-#include "game/app/keys.h"
+#include "common/keys.h"
 #include "game/app/window_proc.h"
 #include "game/game_state.h"
 

@@ -1,7 +1,7 @@
 // The airport tour ("/demo"): a director that waits each step's time, photographs the scene, logs
 // the step and sets up the next picture.
 #include "game/app/diagnostics.h"
-#include "game/app/keys.h"
+#include "common/keys.h"
 #include "game/game_state.h"
 #include "game/net/passport.h"
 #include "game/net/players.h"

@@ -2,7 +2,7 @@
 // server's answers, the stamp sequence and the saved session.
 #include "game/net/passport.h"
 
-#include "game/app/keys.h"
+#include "common/keys.h"
 #include "game/app/settings.h"
 #include "game/game_state.h"
 #include "game/net/dispatch.h"

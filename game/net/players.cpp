@@ -1,6 +1,6 @@
 #include "game/net/players.h"
 
-#include "game/app/keys.h"
+#include "common/keys.h"
 #include "game/game_state.h"
 #include "game/net/dispatch.h"
 #include "game/world/walk.h"

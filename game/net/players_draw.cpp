@@ -1,5 +1,5 @@
 // Drawing of the other players, their plates and bubbles, the chat and the roster.
-#include "game/app/keys.h"
+#include "common/keys.h"
 #include "game/app/menus.h"
 #include "game/game_state.h"
 #include "game/net/players.h"

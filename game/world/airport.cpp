@@ -1,6 +1,6 @@
 #include "game/world/airport.h"
 
-#include "game/app/keys.h"
+#include "common/keys.h"
 #include "game/audio/sound.h"
 #include "game/game_state.h"
 #include "game/life/clock.h"

@@ -1,6 +1,6 @@
 #include "game/world/airport.h"
 
-#include "game/app/keys.h"
+#include "common/keys.h"
 #include "game/game_state.h"
 
 #include <gtest/gtest.h>

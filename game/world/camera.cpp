@@ -1,6 +1,6 @@
 #include "game/world/camera.h"
 
-#include "game/app/keys.h"
+#include "common/keys.h"
 #include "game/game_state.h"
 #include "game/render/gl_state.h"
 #include "game/render/text.h"

@@ -2,7 +2,7 @@
 #include "game/world/flat.h"
 
 #include "game/app/help.h"
-#include "game/app/keys.h"
+#include "common/keys.h"
 #include "game/audio/sound.h"
 #include "game/game_state.h"
 #include "game/life/home.h"

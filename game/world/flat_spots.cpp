@@ -1,7 +1,7 @@
 // The flat's spots: the one under the gaze, its prompt and its action; the television's channel.
 #include "game/world/flat_spots.h"
 
-#include "game/app/keys.h"
+#include "common/keys.h"
 #include "game/audio/sound.h"
 #include "game/game_state.h"
 #include "game/life/clock.h"

@@ -2,7 +2,7 @@
 
 #include "game/app/help.h"
 #include "game/app/input.h"
-#include "game/app/keys.h"
+#include "common/keys.h"
 #include "game/game_state.h"
 
 #include <gtest/gtest.h>

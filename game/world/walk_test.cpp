@@ -1,7 +1,7 @@
 #include "game/world/walk.h"
 
 #include "game/app/input.h"
-#include "game/app/keys.h"
+#include "common/keys.h"
 #include "game/render/text.h"
 #include "game/world/camera.h"
 

@@ -1,0 +1,73 @@
+#include "game/pc/ui/pc_ui.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+template <size_t N>
+void copy_cut(std::array<char, N>& out, std::string_view text) {
+    const size_t n = std::min(text.size(), N - 1);
+    std::memcpy(out.data(), text.data(), n);
+    out[n] = 0;
+}
+
+} // namespace
+
+int pc_text_width(const PcPainter& painter, PcFont font, std::string_view text) {
+    const auto& advance = painter.advance(font);
+    int width = 0;
+    for (char c : text) width += advance[static_cast<uint8_t>(c)];
+    return width;
+}
+
+void pc_begin_frame(PcUi& ui) {
+    ui.popup_open_last = ui.popup_open;
+    ui.popup_open = false;
+}
+
+void pc_play(PcUi& ui, int sound, float volume) {
+    if (ui.host) ui.host->play(sound, volume);
+}
+
+void pc_bring_to_front(PcUi& ui, int kind) {
+    const auto it = std::find(ui.stack.begin(), ui.stack.end(), kind);
+    if (it == ui.stack.end()) return;
+    std::rotate(it, it + 1, ui.stack.end());
+}
+
+int pc_top_kind(const PcUi& ui, const PcWindows& windows) {
+    for (int slot = kWindowKinds - 1; slot >= 0; --slot)
+        if (windows.is_open(ui.stack[slot])) return ui.stack[slot];
+    return -1;
+}
+
+int pc_window_at(const PcUi& ui, const PcWindows& windows, int x, int y, bool blocked) {
+    if (blocked || ui.modal != ModalKind::None || y > kPcDesktopBottom) return -1;
+    for (int slot = kWindowKinds - 1; slot >= 0; --slot) {
+        const int kind = ui.stack[slot];
+        if (windows.is_open(kind) && windows.contains(kind, x, y)) return kind;
+    }
+    return -1;
+}
+
+void pc_show_message(PcUi& ui, std::string_view title, std::string_view text) {
+    ui.modal = ModalKind::Message;
+    copy_cut(ui.modal_title, title);
+    copy_cut(ui.modal_text, text);
+}
+
+std::string_view pc_modal_title(const PcUi& ui) {
+    return ui.modal_title.data();
+}
+
+std::string_view pc_modal_text(const PcUi& ui) {
+    return ui.modal_text.data();
+}
+
+int pc_wheel_for(PcUi& ui, int target) {
+    if (target != ui.wheel_target) return 0;
+    const int notches = ui.in.wheel;
+    ui.in.wheel = 0;
+    return notches;
+}
