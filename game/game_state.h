@@ -13,6 +13,7 @@
 #include "game/net/passport.h"
 #include "game/net/players.h"
 #include "game/net/weather.h"
+#include "game/pc/pc.h"
 #include "game/render/geometry.h"
 #include "game/render/gl_state.h"
 #include "game/render/text.h"
@@ -45,4 +46,5 @@ struct GameState {
     PlayersState players;
     FlatState flat;
     HomeLife life;
+    PcState pc;
 };

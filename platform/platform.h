@@ -176,6 +176,8 @@ bool gl_create_context();
 bool gl_make_current();
 void gl_delete_context();
 int gl_depth_bits();
+// An OpenGL entry point beyond 1.1 (an extension's function); nullptr when the driver has none.
+void* gl_proc_address(const char* name);
 bool gl_has_swap_control();
 void gl_set_swap_interval(int interval);
 void gl_swap();

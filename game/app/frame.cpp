@@ -1,7 +1,7 @@
 #include "game/app/frame.h"
 
-#include "game/app/help.h"
 #include "common/keys.h"
+#include "game/app/help.h"
 #include "game/app/menus.h"
 #include "game/app/update_offer.h"
 #include "game/game_state.h"
@@ -10,7 +10,7 @@
 #include "game/net/link.h"
 #include "game/net/passport.h"
 #include "game/net/players.h"
-#include "game/pc/shell/pc_screen.h"
+#include "game/pc/pc.h"
 #include "game/render/gl_state.h"
 #include "game/render/text.h"
 #include "game/world/airport.h"
@@ -55,7 +55,7 @@ bool draw_computer_frame(GameState& game) {
     if (!player_at_computer(game) || (scene != SceneHome && scene != SceneTown) ||
         seconds_at_computer(game) < kComputerDelay)
         return false;
-    pc_render_screen(game);
+    pc_draw_at_desk(game);
     draw_link_banner(game);
     draw_menus(game);
     return true;

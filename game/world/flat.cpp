@@ -1,8 +1,8 @@
 // The flat's frame: entry, doors, collision, sound through doors, walking and the view modes.
 #include "game/world/flat.h"
 
-#include "game/app/help.h"
 #include "common/keys.h"
+#include "game/app/help.h"
 #include "game/audio/sound.h"
 #include "game/game_state.h"
 #include "game/life/home.h"
@@ -22,7 +22,7 @@ constexpr float kStepLength = 0.7f, kBodyRadius = 0.25f, kStuckDelay = 0.6f;
 constexpr float kHomeWaitLinked = 6, kHomeWaitAlone = 1;
 constexpr float kPosReportGap = 15;
 constexpr int kDoorSound = 25, kFootstepSound = 7, kFridgeCloseSound = 16, kSitSound = 13;
-constexpr int kPowerOnSound = 24, kPowerBeepSound = 32, kStartupSound = 34, kRoomToneLoop = 8;
+constexpr int kRoomToneLoop = 8;
 
 // The door that leads into the room; -1 for the living room and the corridor, which have none.
 int door_of_room(int room) {
@@ -190,23 +190,6 @@ bool update_lesson(GameState& game, float dt) {
 
 // [Computer]
 
-void update_computer_power(GameState& game, float dt) {
-    FlatState& flat = game.flat;
-    const float before = flat.pc_timer;
-    flat.pc_timer += dt;
-    if (flat.pc_power == PcBooting) {
-        if (before < 0.15f && flat.pc_timer >= 0.15f) play_sound(kPowerOnSound, 0.5f);
-        if (before < 0.5f && flat.pc_timer >= 0.5f) play_sound(kPowerBeepSound, 0.4f);
-        if (flat.pc_timer >= 6) {
-            flat.pc_power = PcOn;
-            play_sound(kStartupSound, 0.5f);
-        }
-    } else if (flat.pc_power == PcShuttingDown && flat.pc_timer >= 2.5f) {
-        flat.pc_power = PcOff;
-        home_message(game.life, "Компьютер выключен.");
-    }
-}
-
 void stand_up_from_computer(FlatState& flat) {
     flat.player = {0.6f, -0.8f, 0, -0.1f};
     set_view(flat, ViewWalking);
@@ -219,14 +202,16 @@ void update_at_computer(GameState& game) {
         stand_up_from_computer(flat);
         return;
     }
-    if (key_pressed(game.input, vk::Escape)) stand_up_from_computer(flat);
+    pc_frame_at_desk(game);
+    if (key_pressed(game.input, vk::Escape) && !pc_escape_used(game)) stand_up_from_computer(flat);
 }
 
 // [Sleep]
 
-void lie_down(FlatState& flat) {
+void lie_down(GameState& game) {
+    FlatState& flat = game.flat;
     flat.player = {-1.3f, -0.4f, 0.25f, 0.75f};
-    flat.pc_power = PcOff; // sleep cuts a running computer off
+    pc_power_cut(game); // sleep cuts a running computer off
     set_view(flat, ViewAsleep);
 }
 
@@ -323,7 +308,7 @@ void apply_fresh_home(GameState& game, float dt) {
     flat.tv.on = life.tvon != 0;
     flat.tv.channel = life.tvch;
     if (life.asleep) {
-        lie_down(flat);
+        lie_down(game);
         flat.camera = {-1.55f, 0.8f, 0.2f, 0.25f, 0.75f};
         return;
     }
@@ -350,7 +335,7 @@ void report_position(GameState& game, float dt) {
 Activity activity_kind(const GameState& game) {
     const FlatState& flat = game.flat;
     if (game.life.asleep) return Activity::Sleep;
-    if (flat.view == ViewComputer && flat.pc_power != PcOff) return Activity::Pc;
+    if (flat.view == ViewComputer && game.pc.power != PcOff) return Activity::Pc;
     if (flat.tv.on && room_at(flat.player.x, flat.player.z) == RoomLiving) return Activity::Tv;
     return Activity::Idle;
 }
@@ -391,6 +376,7 @@ void flat_enter(GameState& game) {
     FlatGeometry geometry = flat.geometry;
     flat = FlatState{};
     flat.geometry = geometry;
+    pc_power_cut(game);
     flat.player = {0.2f, 1.3f, 0, -0.12f};
     flat.camera = {0.2f, 1.6f, 1.3f, 0, -0.12f};
     game.life.fresh_home = false; // only a HOME answering this entry's JOIN counts
@@ -409,12 +395,12 @@ bool flat_update(GameState& game, float dt) {
     flat.message.time_left = std::fmax(0.0f, flat.message.time_left - dt);
     if (!flat.guest) {
         apply_fresh_home(game, dt);
-        update_computer_power(game, dt);
+        pc_power_tick(game, dt);
         home_message_update(game.life, dt);
         const bool reminders =
             flat.view != ViewDialogue && flat.view != ViewTelevision && flat.view != ViewAsleep;
         needs_update(game, activity_kind(game), reminders, dt);
-        if (game.life.asleep && flat.view != ViewAsleep && flat.view != ViewDialogue) lie_down(flat);
+        if (game.life.asleep && flat.view != ViewAsleep && flat.view != ViewDialogue) lie_down(game);
     }
     update_doors(game, dt);
     flat_update_television(game, dt);
@@ -452,15 +438,13 @@ void flat_start_timed(FlatState& flat, int kind, const char* text, float duratio
 }
 
 void flat_go_to_sleep(GameState& game) {
-    if (try_sleep(game)) lie_down(game.flat);
+    if (try_sleep(game)) lie_down(game);
 }
 
 void flat_sit_at_computer(GameState& game) {
     FlatState& flat = game.flat;
-    if (flat.pc_power == PcOff || flat.pc_power == PcShuttingDown) {
-        flat.pc_power = PcBooting;
-        flat.pc_timer = 0;
-    }
+    pc_power_on(game); // from off or after shutting down
+    pc_reset_session(game);
     flat.player = {0.6f, -1.55f, 0, -0.02f};
     set_view(flat, ViewComputer);
     offer_tip(game, "pc", "Компьютер",
@@ -528,9 +512,8 @@ int floor_kind(float x, float z) {
 
 void flat_prepare_pictures(GameState&) {}
 
-// The desktop of the computer does not exist yet: sitting at the desk never hands it the screen.
-bool player_at_computer(const GameState&) {
-    return false;
+bool player_at_computer(const GameState& game) {
+    return game.flat.view == ViewComputer;
 }
 
 float seconds_at_computer(const GameState& game) {

@@ -22,8 +22,6 @@ enum FlatView : int {
     ViewCabling,
 };
 
-enum ComputerPower : int { PcOff, PcBooting, PcOn, PcShuttingDown };
-
 enum TimedKind : int { TimedNone, TimedWash, TimedBath, TimedToilet, TimedSink, TimedSearch, TimedLine };
 
 struct FlatDoorState {
@@ -63,8 +61,6 @@ struct FlatState {
     int seat = -1;      // spot number of the seat in use
     TimedAction timed;
     FlatTelevision tv;
-    int pc_power = PcOff;
-    float pc_timer = 0;
     float fridge_door = 0;
     int fridge_food = -1; // the food under the pointer in the fridge view
     float noise = 0;

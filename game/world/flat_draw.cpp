@@ -95,7 +95,6 @@ void draw_food_labels(GameState& game) {
 }
 
 void draw_computer(GameState& game) {
-    const FlatState& flat = game.flat;
     if (!computer_given(game)) return;
     glDisable(GL_TEXTURE_2D);
     glBegin(GL_QUADS);
@@ -104,10 +103,25 @@ void draw_computer(GameState& game) {
     glVertex3f(0.85f, 0.78f, -2.3f);
     glVertex3f(0.85f, 1.2f, -2.3f);
     glVertex3f(0.35f, 1.2f, -2.3f);
-    set_colour(flat.pc_power == PcOn ? 0x008080 : flat.pc_power == PcBooting ? 0x202020 : 0x101010);
+    glEnd();
+    // The screen: the computer's picture while it runs, dark glass when it is off.
+    const bool lit = pc_power_state(game) != PcOff;
+    float s = 0, t = 0;
+    pc_room_texture_extent(game, s, t);
+    if (lit) {
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, texture_gl_name(game, kComputerScreenTexture));
+        bind_texture_fix();
+    }
+    set_colour(lit ? 0xFFFFFF : 0x101010);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
     glVertex3f(0.39f, 0.82f, -2.29f);
+    glTexCoord2f(s, 0);
     glVertex3f(0.81f, 0.82f, -2.29f);
+    glTexCoord2f(s, t);
     glVertex3f(0.81f, 1.16f, -2.29f);
+    glTexCoord2f(0, t);
     glVertex3f(0.39f, 1.16f, -2.29f);
     glEnd();
     glEnable(GL_TEXTURE_2D);
@@ -161,6 +175,9 @@ void draw_flat(GameState& game) {
         draw_loading(game);
         return;
     }
+    // The monitor's picture is drawn first: without a framebuffer object it passes through the
+    // back buffer, which the room then covers.
+    if (computer_given(game)) pc_prepare_room_monitor(game);
     const FlatCamera& c = flat.camera;
     setup_camera(game, kClearColour, c.x, c.y, c.z, c.yaw, c.pitch);
     flat_draw_static(game, clock_hour(game), flat_visible_rooms(flat, c.x, c.z));

@@ -111,7 +111,7 @@ int aim_pick(const GameState& game) {
 // [Prompts]
 
 std::string computer_prompt(const GameState& game) {
-    if (game.flat.pc_power == PcOn) return "[E] Сесть за компьютер";
+    if (game.pc.power == PcOn) return "[E] Сесть за компьютер";
     return lesson_done(game) ? "[E] Включить компьютер" : "[E] Компьютер";
 }
 

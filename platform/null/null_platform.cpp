@@ -78,6 +78,9 @@ void gl_delete_context() {}
 int gl_depth_bits() {
     return 24;
 }
+void* gl_proc_address(const char*) {
+    return nullptr;
+}
 bool gl_has_swap_control() {
     return false;
 }

@@ -205,6 +205,10 @@ int gl_depth_bits() {
     return bits;
 }
 
+void* gl_proc_address(const char* name) {
+    return SDL_GL_GetProcAddress(name);
+}
+
 bool gl_has_swap_control() {
     return SDL_GL_ExtensionSupported("GLX_EXT_swap_control") ||
            SDL_GL_ExtensionSupported("GLX_MESA_swap_control") ||

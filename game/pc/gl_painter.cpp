@@ -1,0 +1,184 @@
+#include "game/pc/gl_painter.h"
+
+#include "game/render/gl_state.h"
+#include "game/render/text.h"
+
+#include <GL/gl.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr uint8_t kFirstDrawnCode = 32;
+
+unsigned make_texture(int w, int h, const uint8_t* rgba, bool repeat) {
+    unsigned name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, repeat ? GL_REPEAT : GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, repeat ? GL_REPEAT : GL_CLAMP);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return name;
+}
+
+void quad(unsigned texture, float x, float y, float w, float h, float s1, float t1) {
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    bind_texture_fix();
+    set_colour(0xFFFFFF);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex2f(x, y);
+    glTexCoord2f(s1, 0);
+    glVertex2f(x + w, y);
+    glTexCoord2f(s1, t1);
+    glVertex2f(x + w, y + h);
+    glTexCoord2f(0, t1);
+    glVertex2f(x, y + h);
+    glEnd();
+}
+
+} // namespace
+
+PcGlPainter::PcGlPainter(const FontState& fonts) : fonts_(fonts) {
+    for (int f = 0; f < 4; ++f) {
+        advance_[static_cast<size_t>(f)] = font(static_cast<PcFont>(f)).advance;
+        for (int c = 0; c < kFirstDrawnCode; ++c)
+            advance_[static_cast<size_t>(f)][static_cast<size_t>(c)] = 0;
+    }
+}
+
+PcGlPainter::~PcGlPainter() {
+    for (unsigned name : icons_)
+        if (name) glDeleteTextures(1, &name);
+    if (checker_) glDeleteTextures(1, &checker_);
+}
+
+const Font& PcGlPainter::font(PcFont f) const {
+    switch (f) {
+        case PcFont::Bold:
+            return fonts_.bold;
+        case PcFont::Logo:
+            return fonts_.large;
+        case PcFont::Bios:
+            return fonts_.mono;
+        case PcFont::Normal:
+            break;
+    }
+    return fonts_.small;
+}
+
+void PcGlPainter::set_space(float scale, int target_height) {
+    scale_ = scale;
+    target_height_ = target_height;
+}
+
+void PcGlPainter::fill(int x, int y, int w, int h, uint32_t colour) {
+    if (w > 0 && h > 0) fill_rect(x, y, w, h, colour);
+}
+
+void PcGlPainter::gradient(int x, int y, int w, int h, uint32_t top, uint32_t bottom) {
+    if (w > 0 && h > 0) gradient_rect(x, y, w, h, top, bottom);
+}
+
+void PcGlPainter::triangle(float x0, float y0, float x1, float y1, float x2, float y2, uint32_t colour) {
+    glDisable(GL_TEXTURE_2D);
+    set_colour(colour);
+    glBegin(GL_TRIANGLES);
+    glVertex2f(x0, y0);
+    glVertex2f(x1, y1);
+    glVertex2f(x2, y2);
+    glEnd();
+}
+
+void PcGlPainter::disc(float cx, float cy, float radius, uint32_t colour) {
+    glDisable(GL_TEXTURE_2D);
+    set_colour(colour);
+    glBegin(GL_TRIANGLE_FAN);
+    glVertex2f(cx, cy);
+    constexpr int kSegments = 32;
+    for (int i = 0; i <= kSegments; ++i) {
+        const float a = static_cast<float>(i) * 6.2831853f / kSegments;
+        glVertex2f(cx + std::cos(a) * radius, cy + std::sin(a) * radius);
+    }
+    glEnd();
+}
+
+void PcGlPainter::line(float x0, float y0, float x1, float y1, float width, uint32_t colour) {
+    const float dx = x1 - x0, dy = y1 - y0, length = std::sqrt(dx * dx + dy * dy);
+    if (length <= 0) return;
+    const float nx = -dy / length * width / 2, ny = dx / length * width / 2;
+    glDisable(GL_TEXTURE_2D);
+    set_colour(colour);
+    glBegin(GL_QUADS);
+    glVertex2f(x0 + nx, y0 + ny);
+    glVertex2f(x1 + nx, y1 + ny);
+    glVertex2f(x1 - nx, y1 - ny);
+    glVertex2f(x0 - nx, y0 - ny);
+    glEnd();
+}
+
+void PcGlPainter::text(PcFont f, int x, int y, std::string_view s, uint32_t colour) {
+    draw_text(font(f), x, y, s, colour);
+}
+
+void PcGlPainter::text_up(PcFont f, int x, int y, std::string_view s, uint32_t colour) {
+    const Font& fnt = font(f);
+    glPushMatrix();
+    glTranslatef(static_cast<float>(x), static_cast<float>(y), 0);
+    glRotatef(-90, 0, 0, 1);
+    draw_text(fnt, 0, -fnt.ascent, s, colour);
+    glPopMatrix();
+}
+
+const std::array<uint8_t, 256>& PcGlPainter::advance(PcFont f) const {
+    return advance_[static_cast<size_t>(f)];
+}
+
+int PcGlPainter::line_height(PcFont f) const {
+    return font(f).line_height;
+}
+
+int PcGlPainter::center_y(PcFont f, int y, int box_height) const {
+    return text_center_y(font(f), y, box_height);
+}
+
+unsigned PcGlPainter::icon_texture(int icon, bool large, bool selected) {
+    unsigned& name = icons_[static_cast<size_t>(icon * 3 + (large ? (selected ? 1 : 0) : 2))];
+    if (!name) {
+        const int size = large ? 32 : 16;
+        std::vector<uint8_t> rgba(static_cast<size_t>(size * size * 4));
+        pc_icon_pixels(icon, large, selected && large, rgba.data());
+        name = make_texture(size, size, rgba.data(), false);
+    }
+    return name;
+}
+
+void PcGlPainter::icon(int icon, int x, int y, bool large, bool selected) {
+    if (icon < 0 || icon >= kPcIconCount) return;
+    const float size = large ? 32.0f : 16.0f;
+    quad(icon_texture(icon, large, selected), static_cast<float>(x), static_cast<float>(y), size, size, 1, 1);
+}
+
+void PcGlPainter::checker(int x, int y, int w, int h) {
+    if (!checker_) {
+        const uint8_t rgba[16] = {255, 255, 255, 255, 192, 192, 192, 255,
+                                  192, 192, 192, 255, 255, 255, 255, 255};
+        checker_ = make_texture(2, 2, rgba, true);
+    }
+    quad(checker_, static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h),
+         static_cast<float>(w) / 2, static_cast<float>(h) / 2);
+}
+
+void PcGlPainter::clip(int x, int y, int w, int h) {
+    glEnable(GL_SCISSOR_TEST);
+    const auto px = [&](int v) { return static_cast<int>(std::lround(static_cast<float>(v) * scale_)); };
+    glScissor(px(x), target_height_ - px(y + h), px(w), px(h));
+}
+
+void PcGlPainter::unclip() {
+    glDisable(GL_SCISSOR_TEST);
+}

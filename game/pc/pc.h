@@ -1,0 +1,66 @@
+// The in-game computer: its power and boot, its screen (an off-screen target shown on the desk
+// and on the monitor in the room), its input at the desk and the desktop with its programs. The
+// only header of game/pc/ the rest of the game includes.
+#pragma once
+
+#include "game/pc/shell/shell.h"
+#include "game/pc/ui/pc_ui.h"
+
+#include <array>
+#include <memory>
+
+struct GameState;
+
+enum PcPower : int { PcOff = 0, PcBooting = 1, PcOn = 2, PcShutDown = 3 };
+
+// Where the computer's picture is drawn: a framebuffer object over the screen texture when the
+// driver offers one, else the back buffer, copied into the texture.
+struct PcScreenTarget {
+    bool checked = false; // the driver has been asked
+    bool use_fbo = false;
+    unsigned framebuffer = 0;
+    int size = 512;            // the virtual screen's width in target pixels: 512 or 256
+    double room_drawn_at = -1; // the monitor across the room is redrawn at most every 0.25 s
+    bool room_valid = false;   // the texture holds a room-sized picture
+};
+
+class PcGlPainter;
+
+struct PcState {
+    PcUi ui;
+    PcShell shell;
+    int power = PcOff;
+    float power_time = 0;   // seconds in the power state
+    bool hold_boot = false; // tours keep the BIOS screen: boot time stops at 2.45 s
+    bool booted_noted = false;
+    bool escape_used = false; // this frame's Esc closed something on the computer
+    int wheel_rest = 0;       // raw wheel units short of a notch
+    PcScreenTarget target;
+    std::shared_ptr<PcGlPainter> painter;
+};
+
+// [Power]
+void pc_power_on(GameState& game);
+void pc_power_tick(GameState& game, float dt);
+int pc_power_state(const GameState& game);
+// Power taken away (sleep, the cable): off at once.
+void pc_power_cut(GameState& game);
+// What the desktop asked: 1 power off (the notice), 2 restart.
+void pc_power_request(GameState& game, int request);
+void pc_note_booted(GameState& game);
+
+// [At the desk]
+// Sitting down: the pointer leaves the screen and the start menu and any dialog close.
+void pc_reset_session(GameState& game);
+// One frame at the desk, before drawing: input, and what the user asked of the power.
+void pc_frame_at_desk(GameState& game);
+// True when this frame's Esc closed something on the computer (the player stays seated).
+bool pc_escape_used(const GameState& game);
+// Draws the computer's frame into its target and the desk around it into the window.
+void pc_draw_at_desk(GameState& game);
+// Redraws the monitor seen in the room when due; call before the world is drawn.
+void pc_prepare_room_monitor(GameState& game);
+// The screen texture's extent in texture coordinates (for the monitor in the room).
+void pc_room_texture_extent(const GameState& game, float& s, float& t);
+// Tours: the virtual pixel where the real pointer must go.
+void pc_point_at(const GameState& game, int x, int y, float& real_x, float& real_y);

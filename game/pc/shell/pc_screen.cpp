@@ -1,3 +1,0 @@
-#include "game/pc/shell/pc_screen.h"
-
-void pc_render_screen(GameState&) {}
