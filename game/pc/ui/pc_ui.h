@@ -283,6 +283,7 @@ struct PcIconArt {
     int size;                // 32 or 16
     const char* const* rows; // `size` strings of `size` palette letters
 };
+// Icons 0 to kPcIconCount - 1; any other number has no art ({0, nullptr}), no pixels and draws nothing.
 PcIconArt pc_icon_art(int icon, bool large);
 // RGBA pixels (0 alpha where transparent), rows top-down; the selected variant turns every
 // non-transparent pixel whose row + column is odd navy.
