@@ -228,6 +228,8 @@ int pc_wheel_for(PcUi& ui, int target);
 // input this frame. Clicks are read from and consumed in ui.in.
 enum class Bevel : uint8_t { Raised, Sunken, SunkenWhite };
 void pc_bevel(PcUi& ui, int x, int y, int w, int h, Bevel style);
+// A one-pixel ring: top and left in one colour, bottom and right in the other.
+void pc_ring(PcUi& ui, int x, int y, int w, int h, uint32_t top_left, uint32_t bottom_right);
 // The shadow, raised box, title bar and close box at (x + w - 21, y + 5, 16 x 14).
 void pc_window_frame(PcUi& ui, int x, int y, int w, int h, std::string_view title, bool active);
 // True when the close box of a frame at (x, y, w) took the click.
@@ -238,6 +240,7 @@ std::string pc_fit_text(const PcPainter& painter, PcFont font, std::string_view 
 bool pc_button(PcUi& ui, int x, int y, int w, int h, std::string_view label, bool enabled);
 bool pc_dialog_button(PcUi& ui, int x, int y, int w, std::string_view label, bool available, bool enabled);
 // A row of menu titles; `open` is 0 or the open title + 1. `out_x` gets the open title's x.
+// True when the bar took the click.
 bool pc_menu_bar(PcUi& ui, int x, int y, const std::string_view* titles, int count, int& open, bool enabled,
                  int* out_x);
 // A drop-down or context menu. Items are labels with an optional "\t" shortcut; an empty item is a
