@@ -1,37 +1,519 @@
-#include "game/pc/shell/shell.h"
+// The desktop: its frame order, the icons with selection, double click and drag, the desktop's
+// and the icons' context menus, and the keyboard's Esc and Enter.
+#include "game/pc/shell/shell_local.h"
 
 #include "common/keys.h"
+#include "common/text.h"
 #include "game/game_state.h"
+#include "game/pc/fs/pcfs.h"
+#include "platform/platform.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr double kRescanSeconds = 1.5;
+constexpr const char* kDesktopFolder = "Рабочий стол";
+constexpr float kMenuRest = 0.3f; // resting this long on a menu row opens or closes its submenu
+
+// [Programs]
+
+std::string settings(const GameState& game) {
+    return game.app.settings_path;
+}
+
+// [Desktop folder]
+
+bool desktop_folder(std::string& out) {
+    std::string root;
+    return pcfs_root(root) && plat::path_join(out, root, kDesktopFolder);
+}
+
+std::vector<desktop::ScanEntry> list_desktop_folder() {
+    std::vector<desktop::ScanEntry> listing;
+    std::string folder, pattern;
+    if (!desktop_folder(folder) || !plat::path_join(pattern, folder, "*")) return listing;
+    plat::FindData found;
+    plat::FindState* find = plat::fs_find_first(pattern, found);
+    if (!find) return listing;
+    do {
+        if (found.name == "." || found.name == "..") continue;
+        listing.push_back({found.name, (found.attributes & plat::kAttrDirectory) != 0});
+    } while (plat::fs_find_next(find, found));
+    plat::fs_find_close(find);
+    return listing;
+}
+
+void load_positions(GameState& game) {
+    PcShell& shell = game.pc.shell;
+    if (shell.positions_loaded) return;
+    shell.positions_loaded = true;
+    shell.positions = desktop::IconPositions::parse(plat::ini_get(settings(game), "desktop", "ipos"));
+}
+
+void save_positions(GameState& game) {
+    plat::ini_set(settings(game), "desktop", "ipos", game.pc.shell.positions.format());
+}
+
+void refresh_icons(GameState& game) {
+    PcShell& shell = game.pc.shell;
+    const double now = game.world.running_time;
+    if (now - shell.scanned_at >= kRescanSeconds) {
+        shell.scanned_at = now;
+        shell.scan = desktop::filter_scan(list_desktop_folder());
+    }
+    desktop::Installed installed;
+    installed.ftpkur = program_installed(game, "ftpkur");
+    installed.dialcq = program_installed(game, "dialcq");
+    installed.kosynka = program_installed(game, "kosynka");
+    shell.icons = desktop::build_icons(installed, shell.scan);
+}
+
+const desktop::DesktopIcon* icon_by_number(const PcShell& shell, int number) {
+    for (const auto& icon : shell.icons)
+        if (icon.number == number) return &icon;
+    return nullptr;
+}
+
+desktop::Point icon_position(const PcShell& shell, int number) {
+    for (size_t i = 0; i < shell.icons.size(); ++i)
+        if (shell.icons[i].number == number) return shell.positions.position(number, static_cast<int>(i));
+    return {};
+}
+
+// The icon under the pointer: its picture or its caption area.
+int icon_at(const PcShell& shell, int x, int y) {
+    for (size_t i = shell.icons.size(); i-- > 0;) {
+        const desktop::DesktopIcon& icon = shell.icons[i];
+        const desktop::Point p = shell.positions.position(icon.number, static_cast<int>(i));
+        const bool picture = x >= p.x + 21 && x < p.x + 53 && y >= p.y + 2 && y < p.y + 34;
+        const bool caption = x >= p.x + 2 && x < p.x + 73 && y >= p.y + 37 && y < p.y + 65;
+        if (picture || caption) return icon.number;
+    }
+    return -1;
+}
+
+void draw_icon(PcUi& ui, const desktop::DesktopIcon& icon, desktop::Point p, bool selected) {
+    pc_icon(ui, icon.icon, p.x + 21, p.y + 2, true, selected);
+    pc_icon_label(ui, p.x + 37, p.y + 37, 71, icon.caption, selected, true);
+}
+
+void open_menu(PcShell& shell, DesktopMenu menu, int x, int y, int w, int h) {
+    shell.menu = menu;
+    shell.menu_x = std::max(0, std::min(x, kPcScreenW - w));
+    shell.menu_y = std::max(0, std::min(y, kPcTaskbarY - h));
+    shell.menu_submenu = -1;
+    shell.menu_hover = -1;
+}
+
+// [Context menus]
+
+constexpr int kDesktopMenuWidth = 170, kIconMenuWidth = 200, kSubmenuWidth = 120;
+constexpr std::string_view kDesktopItems[] = {
+    "Упорядочить значки", "Выстроить значки", "", "Обновить", "", "Вставить", "", "Создать", "", "Свойства"};
+constexpr int kDesktopItemCount = 10;
+constexpr int kArrangeItem = 0, kCreateItem = 7;
+constexpr std::string_view kArrangeItems[] = {"по имени", "по типу"};
+constexpr std::string_view kCreateItems[] = {"Папку", "Текстовый документ"};
+
+bool is_picture_name(std::string_view name) {
+    for (const char* end : {".gif", ".jpg", ".jpeg", ".bmp", ".GIF", ".JPG", ".BMP"}) {
+        const std::string_view e(end);
+        if (name.size() > e.size() && name.substr(name.size() - e.size()) == e) return true;
+    }
+    return false;
+}
+
+// The icon menu's items for an icon.
+std::vector<std::string_view> icon_menu_items(const desktop::DesktopIcon& icon) {
+    std::vector<std::string_view> items{"Открыть"};
+    if (icon.is_file() && !icon.folder && is_picture_name(icon.caption))
+        items.push_back("Сделать фоновым рисунком");
+    if (icon.is_file()) {
+        items.push_back("");
+        items.push_back("Удалить");
+    }
+    return items;
+}
+
+// The row of the menu at y (items 18 high, separators 8), -1 for none.
+int menu_row_at(const std::string_view* items, int count, int menu_y, int y) {
+    int row_y = menu_y + 2;
+    for (int i = 0; i < count; ++i) {
+        const int h = items[i].empty() ? 8 : 18;
+        if (y >= row_y && y < row_y + h) return items[i].empty() ? -1 : i;
+        row_y += h;
+    }
+    return -1;
+}
+
+int menu_row_y(const std::string_view* items, int row, int menu_y) {
+    int y = menu_y + 2;
+    for (int i = 0; i < row; ++i) y += items[i].empty() ? 8 : 18;
+    return y;
+}
+
+// Where the desktop menu's submenu stands: right of the menu with a 3-pixel overlap, or left of it
+// when the menu reaches past x 395.
+void submenu_origin(const PcShell& shell, int& x, int& y) {
+    x = shell.menu_x + kDesktopMenuWidth - 3;
+    if (shell.menu_x + kDesktopMenuWidth > 395) x = shell.menu_x - kSubmenuWidth + 3;
+    y = menu_row_y(kDesktopItems, shell.menu_submenu, shell.menu_y) - 2;
+}
+
+void create_item(GameState& game, bool document) {
+    std::string folder;
+    if (!desktop_folder(folder)) return;
+    plat::fs_make_folder(folder);
+    const auto name = desktop::first_free_name(document, [&](const std::string& candidate) {
+        std::string path;
+        return !plat::path_join(path, folder, candidate) || plat::fs_attributes(path) >= 0;
+    });
+    if (!name) return;
+    std::string path;
+    if (!plat::path_join(path, folder, *name)) return;
+    if (document) {
+        // A new empty file, never replacing one.
+        const plat::FileHandle file = plat::fs_open(path, plat::FsAccess::Write, plat::FsCreate::CreateNew);
+        if (file == plat::kInvalidFile) return;
+        plat::fs_close(file);
+    } else if (!plat::fs_make_folder(path)) {
+        return;
+    }
+    desktop_rescan(game);
+    pc_play(game.pc.ui, pc_sound::notice, 0.2f);
+}
+
+void desktop_menu_action(GameState& game, int item, int sub) {
+    PcShell& shell = game.pc.shell;
+    shell.menu = DesktopMenu::None;
+    if (item == kArrangeItem) {
+        desktop::arrange(shell.icons, sub == 0 ? desktop::ArrangeBy::Name : desktop::ArrangeBy::Type,
+                         shell.positions);
+        save_positions(game);
+    } else if (item == 1) {
+        desktop::line_up(shell.icons, shell.positions);
+        save_positions(game);
+    } else if (item == 3) {
+        desktop_rescan(game);
+    } else if (item == kCreateItem) {
+        create_item(game, sub == 1);
+    }
+    // "Вставить" pastes what Explorer cut or copied and "Свойства" opens the display properties:
+    // both arrive with those windows.
+}
+
+void icon_menu_action(GameState& game, std::string_view item) {
+    PcShell& shell = game.pc.shell;
+    const int number = shell.menu_icon;
+    shell.menu = DesktopMenu::None;
+    if (item == "Открыть") desktop_open_icon(game, number);
+    // Making a picture the wallpaper and deleting desktop files arrive with the display properties
+    // and the file system's delete rule.
+}
+
+} // namespace
+
+bool program_installed(const GameState& game, const char* key) {
+    return plat::ini_get_int(game.app.settings_path, "pc", key, 0) == 1;
+}
+
+// The window kind of each program, brought to the front when it is opened.
+void shell_open_program(GameState& game, Program program) {
+    static constexpr WindowKind kKinds[] = {KindDocuments,  KindDocuments, KindDocuments,   KindBrowser,
+                                            KindDialup,     KindDocuments, KindMinesweeper, KindSolitaire,
+                                            KindFtp,        KindMessenger, KindMail,        KindCompressor,
+                                            KindButtonMaker};
+    pc_bring_to_front(game.pc.ui, kKinds[static_cast<size_t>(program)]);
+}
+
+void desktop_rescan(GameState& game) {
+    game.pc.shell.scanned_at = -1e9;
+}
+
+void desktop_open_icon(GameState& game, int number) {
+    PcShell& shell = game.pc.shell;
+    pc_play(game.pc.ui, pc_sound::click, 0.5f);
+    static constexpr Program kFixed[] = {Program::Explorer,  Program::MyDocuments, Program::Explorer,
+                                         Program::Browser,   Program::Dialup,      Program::Minesweeper,
+                                         Program::Notepad,   Program::Ftp,         Program::Messenger,
+                                         Program::Solitaire, Program::Mail};
+    if (number == 2)
+        pc_show_message(game.pc.ui, "Корзина", "Корзина пуста. Как и кошелёк.");
+    else if (number >= 0 && number < desktop::kFixedIcons)
+        shell_open_program(game, kFixed[number]);
+    else if (icon_by_number(shell, number)) // a desktop file opens as Explorer opens a document
+        pc_bring_to_front(game.pc.ui, KindDocuments);
+}
+
+void desktop_icons(GameState& game) {
+    PcState& pc = game.pc;
+    PcShell& shell = pc.shell;
+    PcUi& ui = pc.ui;
+    load_positions(game);
+    refresh_icons(game);
+    for (size_t i = 0; i < shell.icons.size(); ++i) {
+        const desktop::DesktopIcon& icon = shell.icons[i];
+        draw_icon(ui, icon, shell.positions.position(icon.number, static_cast<int>(i)),
+                  icon.number == shell.selected);
+    }
+    const desktop::Point pointer{ui.in.x, ui.in.y};
+    if (shell.pressed >= 0) {
+        if (!ui.in.left_held) {
+            if (shell.dragging) {
+                shell.positions.set(shell.pressed, {pointer.x - shell.grab.x, pointer.y - shell.grab.y});
+                save_positions(game);
+                shell.clicks = {};
+            }
+            shell.pressed = -1;
+            shell.dragging = false;
+        } else if (!shell.dragging && desktop::drag_started(shell.press, pointer)) {
+            shell.dragging = true;
+        }
+    }
+    if (shell.dragging)
+        if (const auto* icon = icon_by_number(shell, shell.pressed))
+            draw_icon(ui, *icon, {pointer.x - shell.grab.x, pointer.y - shell.grab.y}, true);
+
+    if (pointer.y > kPcDesktopBottom || (!ui.in.left_click && !ui.in.right_click)) return;
+    const int hit = icon_at(shell, pointer.x, pointer.y);
+    if (ui.in.left_click) {
+        ui.in.left_click = false;
+        shell.selected = hit;
+        if (hit < 0) return;
+        if (desktop::register_click(shell.clicks, hit, ui.in.time)) {
+            desktop_open_icon(game, hit);
+            return;
+        }
+        const desktop::Point at = icon_position(shell, hit);
+        shell.pressed = hit;
+        shell.press = pointer;
+        shell.grab = {pointer.x - at.x, pointer.y - at.y};
+    } else {
+        ui.in.right_click = false;
+        shell.selected = hit;
+        if (hit >= 0) {
+            shell.menu_icon = hit;
+            const auto items = icon_menu_items(*icon_by_number(shell, hit));
+            open_menu(shell, DesktopMenu::Icon, pointer.x, pointer.y, kIconMenuWidth,
+                      pc_menu_height(items.data(), static_cast<int>(items.size())));
+        } else {
+            open_menu(shell, DesktopMenu::Desktop, pointer.x, pointer.y, kDesktopMenuWidth,
+                      pc_menu_height(kDesktopItems, kDesktopItemCount));
+            pc_play(ui, pc_sound::click, 0.2f);
+        }
+    }
+}
+
+// The open menu takes any click: an item runs, anything else closes the menu.
+void desktop_menu_click(GameState& game) {
+    PcShell& shell = game.pc.shell;
+    PcUi& ui = game.pc.ui;
+    if (shell.menu == DesktopMenu::None || (!ui.in.left_click && !ui.in.right_click)) return;
+    const bool left = ui.in.left_click;
+    ui.in.left_click = ui.in.right_click = false;
+    const int x = ui.in.x, y = ui.in.y;
+    if (shell.menu == DesktopMenu::Icon) {
+        const desktop::DesktopIcon* icon = icon_by_number(shell, shell.menu_icon);
+        if (!icon) {
+            shell.menu = DesktopMenu::None;
+            return;
+        }
+        const auto items = icon_menu_items(*icon);
+        const int n = static_cast<int>(items.size());
+        const bool inside = x >= shell.menu_x && x < shell.menu_x + kIconMenuWidth && y >= shell.menu_y &&
+                            y < shell.menu_y + pc_menu_height(items.data(), n);
+        const int row = inside ? menu_row_at(items.data(), n, shell.menu_y, y) : -1;
+        if (left && row >= 0) {
+            pc_play(ui, pc_sound::click, 0.3f);
+            icon_menu_action(game, items[static_cast<size_t>(row)]);
+        } else if (!inside) {
+            shell.menu = DesktopMenu::None;
+        }
+        return;
+    }
+    if (shell.menu_submenu >= 0) {
+        int sx = 0, sy = 0;
+        submenu_origin(shell, sx, sy);
+        if (x >= sx && x < sx + kSubmenuWidth && y >= sy && y < sy + pc_menu_height(kArrangeItems, 2)) {
+            const int row = menu_row_at(kArrangeItems, 2, sy, y);
+            if (left && row >= 0) {
+                pc_play(ui, pc_sound::click, 0.3f);
+                desktop_menu_action(game, shell.menu_submenu, row);
+            }
+            return;
+        }
+    }
+    const bool inside = x >= shell.menu_x && x < shell.menu_x + kDesktopMenuWidth && y >= shell.menu_y &&
+                        y < shell.menu_y + pc_menu_height(kDesktopItems, kDesktopItemCount);
+    if (!inside) {
+        shell.menu = DesktopMenu::None;
+        return;
+    }
+    const int row = menu_row_at(kDesktopItems, kDesktopItemCount, shell.menu_y, y);
+    if (!left || row < 0) return;
+    if (row == kArrangeItem || row == kCreateItem) {
+        shell.menu_submenu = row; // a click opens the submenu at once
+        return;
+    }
+    pc_play(ui, pc_sound::click, 0.3f);
+    desktop_menu_action(game, row, -1);
+}
+
+void desktop_menu_draw(GameState& game) {
+    PcShell& shell = game.pc.shell;
+    PcUi& ui = game.pc.ui;
+    if (shell.menu == DesktopMenu::None) return;
+    ui.popup_open = true;
+    if (ui.close_popups) {
+        ui.close_popups = false;
+        shell.menu = DesktopMenu::None;
+        return;
+    }
+    // The menus were offered this frame's click before everything else: here they only draw.
+    const PcInput saved = ui.in;
+    ui.in.left_click = ui.in.right_click = false;
+    bool open = true;
+    if (shell.menu == DesktopMenu::Icon) {
+        if (const desktop::DesktopIcon* icon = icon_by_number(shell, shell.menu_icon)) {
+            const auto items = icon_menu_items(*icon);
+            pc_drop_menu(ui, shell.menu_x, shell.menu_y, kIconMenuWidth, items.data(),
+                         static_cast<int>(items.size()), nullptr, open, true, nullptr, true);
+        }
+        ui.in = saved;
+        return;
+    }
+    // Resting on an item with a submenu opens it; resting on another closes it.
+    const int row = ui.in.x >= shell.menu_x && ui.in.x < shell.menu_x + kDesktopMenuWidth
+                        ? menu_row_at(kDesktopItems, kDesktopItemCount, shell.menu_y, ui.in.y)
+                        : -1;
+    if (row >= 0 && row != shell.menu_hover) {
+        shell.menu_hover = row;
+        shell.menu_hover_time = 0;
+    }
+    if (row >= 0) {
+        shell.menu_hover_time += 0.016f;
+        if (shell.menu_hover_time > kMenuRest)
+            shell.menu_submenu = row == kArrangeItem || row == kCreateItem ? row : -1;
+    }
+    pc_drop_menu(ui, shell.menu_x, shell.menu_y, kDesktopMenuWidth, kDesktopItems, kDesktopItemCount, nullptr,
+                 open, true);
+    for (int item : {kArrangeItem, kCreateItem})
+        pc_arrow(ui, shell.menu_x + kDesktopMenuWidth - 10, menu_row_y(kDesktopItems, item, shell.menu_y) + 9,
+                 Arrow::Right, item == shell.menu_submenu ? pc_colour::white : pc_colour::black);
+    if (shell.menu_submenu >= 0) {
+        int sx = 0, sy = 0;
+        submenu_origin(shell, sx, sy);
+        bool sub_open = true;
+        pc_drop_menu(ui, sx, sy, kSubmenuWidth,
+                     shell.menu_submenu == kArrangeItem ? kArrangeItems : kCreateItems, 2, nullptr, sub_open,
+                     true);
+    }
+    ui.in = saved;
+}
+
+int shell_keys(GameState& game) {
+    PcState& pc = game.pc;
+    PcShell& shell = pc.shell;
+    PcUi& ui = pc.ui;
+    if (ui.modal == ModalKind::ShutdownConfirmed) {
+        ui.modal = ModalKind::None;
+        return shell.shutdown_choice + 1;
+    }
+    if (!ui.in.key(vk::Escape)) {
+        if (ui.modal == ModalKind::Run) {
+            run_dialog_keys(game);
+        } else if (ui.modal == ModalKind::Shutdown) {
+            if (ui.in.key(vk::Up)) shell.shutdown_choice = 0;
+            if (ui.in.key(vk::Down)) shell.shutdown_choice = 1;
+            if (ui.in.key(vk::Return)) ui.modal = ModalKind::ShutdownConfirmed;
+        }
+        return 0;
+    }
+    bool used = true;
+    if (ui.popup_open_last) {
+        ui.close_popups = true;
+    } else if (shell.start_open) {
+        shell.start_open = false;
+        shell.start_submenu = 0;
+    } else if (ui.modal != ModalKind::None) {
+        ui.modal = ModalKind::None;
+    } else if (shell.datetime_open) {
+        shell.datetime_open = false;
+    } else if (shell.download == DownloadState::Complete || shell.download == DownloadState::Broken) {
+        shell.download = DownloadState::None;
+    } else {
+        used = false;
+    }
+    pc.escape_used = used;
+    return 0;
+}
 
 void shell_reset(PcShell& shell, PcUi& ui) {
     shell.start_open = false;
     shell.start_submenu = 0;
+    shell.menu = DesktopMenu::None;
+    shell.pressed = -1;
+    shell.dragging = false;
     ui.modal = ModalKind::None;
     ui.edit_menu.open = false;
 }
 
-int shell_keys(GameState& game) {
-    PcUi& ui = game.pc.ui;
-    if (ui.in.key(vk::Escape)) {
-        if (ui.popup_open_last) {
-            ui.close_popups = true;
-            game.pc.escape_used = true;
-        } else if (game.pc.shell.start_open) {
-            game.pc.shell.start_open = false;
-            game.pc.shell.start_submenu = 0;
-            game.pc.escape_used = true;
-        } else if (ui.modal != ModalKind::None) {
-            ui.modal = ModalKind::None;
-            game.pc.escape_used = true;
-        }
-    }
-    return 0;
-}
-
 void shell_draw(GameState& game, bool interactive) {
-    PcUi& ui = game.pc.ui;
+    PcState& pc = game.pc;
+    PcShell& shell = pc.shell;
+    PcUi& ui = pc.ui;
+    pc_begin_frame(ui);
+    if (!interactive) ui.in = PcInput{};
+
+    // Who gets this frame's click: an open menu first, then a dialog, the start menu, the date and
+    // time dialog, and otherwise the desktop with its windows and taskbar.
+    if (pc_edit_menu_handle(ui)) ui.in.left_click = ui.in.right_click = false;
+    desktop_menu_click(game);
+    const bool any_click = ui.in.left_click || ui.in.right_click;
+    enum class Owner { Desktop, Start, DateTime, Modal } owner = Owner::Desktop;
+    if (ui.modal != ModalKind::None) {
+        owner = Owner::Modal;
+    } else if (shell.start_open) {
+        owner = Owner::Start;
+        if (any_click && !start_menu_contains(game, ui.in.x, ui.in.y)) {
+            shell.start_open = false;
+            shell.start_submenu = 0;
+            ui.in.left_click = ui.in.right_click = false;
+        }
+    } else if (shell.datetime_open && datetime_contains(ui.in.x, ui.in.y)) {
+        owner = Owner::DateTime;
+    } else if (shell.datetime_open && any_click) {
+        shell.datetime_open = false;
+        ui.in.left_click = ui.in.right_click = false;
+    }
+    const PcInput input = ui.in;
+    const auto give_click = [&](Owner stage) {
+        ui.in.left_click = input.left_click && owner == stage;
+        ui.in.right_click = input.right_click && owner == stage;
+    };
+
+    give_click(Owner::Desktop);
     ui.painter->fill(0, 0, kPcScreenW, kPcScreenH, pc_colour::desktop);
-    ui.painter->fill(0, kPcTaskbarY, kPcScreenW, 28, pc_colour::face);
-    ui.painter->fill(0, 357, kPcScreenW, 1, pc_colour::white);
+    desktop_icons(game);
+    download_window_draw(game);
+    give_click(owner == Owner::Start ? Owner::Start : Owner::Desktop);
+    taskbar_draw(game);
+    give_click(Owner::DateTime);
+    if (shell.datetime_open) datetime_draw(game);
+    give_click(Owner::Start);
+    if (shell.start_open) start_menu_draw(game);
+    give_click(Owner::Modal);
+    if (ui.modal != ModalKind::None) {
+        if (shell.shown_modal == ModalKind::None) {
+            const bool error = pc_modal_title(ui).starts_with("Ошибка");
+            pc_play(ui, error ? pc_sound::error : pc_sound::notice, 0.3f);
+        }
+        modal_draw(game);
+    }
+    shell.shown_modal = ui.modal;
+    ui.in.left_click = ui.in.right_click = false;
+    desktop_menu_draw(game);
+    pc_edit_menu(ui);
     if (interactive) pc_pointer(ui, ui.in.x, ui.in.y);
 }

@@ -237,6 +237,10 @@ bool pc_close_box_clicked(PcUi& ui, int x, int y, int w);
 // The text as it fits in `width` pixels: cut one character at a time with `ellipsis` appended.
 std::string pc_fit_text(const PcPainter& painter, PcFont font, std::string_view text, int width,
                         std::string_view ellipsis = "...");
+// Text broken into lines no wider than `width` (after the last space or a later hyphen, else at the
+// character that does not fit; a line feed ends a line). Returns the number of lines drawn.
+int pc_text_wrapped(PcUi& ui, PcFont font, int x, int y, int width, int line_height, std::string_view text,
+                    uint32_t colour);
 bool pc_button(PcUi& ui, int x, int y, int w, int h, std::string_view label, bool enabled);
 bool pc_dialog_button(PcUi& ui, int x, int y, int w, std::string_view label, bool available, bool enabled);
 // A row of menu titles; `open` is 0 or the open title + 1. `out_x` gets the open title's x.

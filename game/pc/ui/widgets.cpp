@@ -121,6 +121,18 @@ WrappedLine wrap_line(const std::array<uint8_t, 256>& advance, std::string_view 
 
 } // namespace
 
+int pc_text_wrapped(PcUi& ui, PcFont font, int x, int y, int width, int line_height, std::string_view text,
+                    uint32_t colour) {
+    PcPainter& p = *ui.painter;
+    int lines = 0;
+    for (size_t pos = 0; pos < text.size(); ++lines) {
+        const WrappedLine line = wrap_line(p.advance(font), text, pos, width, text.size());
+        p.text(font, x, y + lines * line_height, text.substr(line.start, line.end - line.start), colour);
+        pos = line.next;
+    }
+    return lines;
+}
+
 std::string pc_fit_text(const PcPainter& painter, PcFont font, std::string_view text, int width,
                         std::string_view ellipsis) {
     if (pc_text_width(painter, font, text) <= width) return std::string(text);
@@ -342,12 +354,7 @@ bool pc_message_box(PcUi& ui) {
     p.fill(cx - 2, cy - 1, 4, 8, white); // stem
     p.fill(cx - 4, cy + 7, 8, 2, white); // foot
 
-    int ty = top + 34;
-    for (size_t pos = 0; pos < text.size(); ty += 15) {
-        const WrappedLine line = wrap_line(p.advance(PcFont::Normal), text, pos, 260, text.size());
-        p.text(PcFont::Normal, 147, ty, text.substr(line.start, line.end - line.start), black);
-        pos = line.next;
-    }
+    pc_text_wrapped(ui, PcFont::Normal, 147, top + 34, 260, 15, text, black);
 
     const int by = top + h - 33;
     const bool ok = pc_dialog_button(ui, 219, by, 75, "OK", true, true);

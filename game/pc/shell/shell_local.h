@@ -1,0 +1,47 @@
+// Shared between the desktop's files: its stages, drawn in the desktop's frame order.
+#pragma once
+
+#include "game/pc/shell/shell.h"
+
+struct GameState;
+
+// The programs the desktop, the start menu and Run can start.
+enum class Program : uint8_t {
+    Explorer,
+    MyDocuments,
+    ControlPanel,
+    Browser,
+    Dialup,
+    Notepad,
+    Minesweeper,
+    Solitaire,
+    Ftp,
+    Messenger,
+    Mail,
+    Compressor,
+    ButtonMaker,
+};
+// Opens the program when it exists on this computer and brings its kind to the front.
+void shell_open_program(GameState& game, Program program);
+bool program_installed(const GameState& game, const char* key);
+
+// [Icons]
+void desktop_icons(GameState& game);
+void desktop_menu_click(GameState& game); // a pending click goes to an open context menu first
+void desktop_menu_draw(GameState& game);
+
+// [Taskbar and start menu]
+int taskbar_tray_width(const GameState& game);
+void taskbar_draw(GameState& game);
+// True when the start menu, its submenu or the start button lie under the point.
+bool start_menu_contains(const GameState& game, int x, int y);
+void start_menu_draw(GameState& game);
+bool datetime_contains(int x, int y);
+void datetime_draw(GameState& game);
+
+// [Dialogs]
+// The Run dialog's field has the keyboard; Enter runs the command.
+void run_dialog_keys(GameState& game);
+void download_window_draw(GameState& game);
+// The open modal dialog; returns 1 or 2 when the shut-down dialog was confirmed.
+int modal_draw(GameState& game);
