@@ -392,11 +392,11 @@ TEST(EditDraw, SingleLineViewFollowsTheCaret) {
     }
 }
 
-// The 1-pixel black caret rectangles drawn.
-int carets(const RecordingPainter& p) {
+// The 1-pixel black caret rectangles drawn left of `right` (a scroll bar draws black lines too).
+int carets(const RecordingPainter& p, int right = kPcScreenW) {
     int n = 0;
     for (const auto& r : p.rects)
-        if (r.w == 1 && r.colour == pc_colour::black) ++n;
+        if (r.w == 1 && r.colour == pc_colour::black && r.x < right) ++n;
     return n;
 }
 
@@ -435,7 +435,7 @@ TEST(EditDraw, SelectionPasswordAndGreyText) {
     EXPECT_TRUE(has_rect({12, 26, 6, 14, pc_colour::select})); // "c"
     for (const auto& d : f.painter.texts)
         EXPECT_EQ(d.colour, d.text == "b" || d.text == "c" ? pc_colour::white : pc_colour::shadow) << d.text;
-    EXPECT_EQ(carets(f.painter), 0); // no caret with a selection
+    EXPECT_EQ(carets(f.painter, kBoxX + 100 - 18), 0); // no caret with a selection
 
     std::string secret = "pass";
     EditState sp;
@@ -466,6 +466,8 @@ TEST(EditMenu, PlacementAndClosing) {
     st.anchor = 3;
     open_menu(f, st, text, Single, 205, 25, false);
     ASSERT_TRUE(f.ui.edit_menu.open);
+    pc_edit_menu(f.ui); // drawn without a click it stays open
+    EXPECT_TRUE(f.ui.edit_menu.open);
     EXPECT_EQ(f.ui.edit_menu.x, 205);
     EXPECT_EQ(f.ui.edit_menu.y, 25);
     EXPECT_FALSE(st.has_selection()); // the box was not focused
