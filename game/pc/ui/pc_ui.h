@@ -95,6 +95,7 @@ struct EditState {
     int anchor = 0; // 0: no selection; else the selection's other end + 1
     int scroll = 0; // single-line: first visible character
     int first_line = 0;
+    int bar_pos = 0;    // multi-line: the scroll bar's position in pixels (15 a line)
     bool follow = true; // scroll to show the caret at the next drawing
     int desired_x = 0;  // x + 1 kept for Up and Down, 0 when unset
     int lines_per_page = 1;
@@ -279,7 +280,9 @@ bool pc_edit_box(PcUi& ui, EditState& state, std::string& text, size_t capacity,
 // The edit boxes' context menu: offered the click before everything else, drawn after it.
 bool pc_edit_menu_handle(PcUi& ui);
 void pc_edit_menu(PcUi& ui);
-EditState& pc_edit_slot(PcUi& ui, const void* text_buffer);
+// A pool slot keyed by the text buffer's address; a new or reused slot starts with the caret at
+// `length` (the text's length when the caller knows it) and nothing selected.
+EditState& pc_edit_slot(PcUi& ui, const void* text_buffer, int length = 0);
 void pc_clipboard_copy(PcUi& ui, std::string_view text);
 std::string pc_clipboard_paste(PcUi& ui);
 bool pc_clipboard_has_text(PcUi& ui);
