@@ -1,5 +1,6 @@
 #include "game/app/diagnostics.h"
 
+#include "common/keys.h"
 #include "game/app/screenshot.h"
 #include "game/app/settings.h"
 #include "game/game_state.h"
@@ -158,6 +159,22 @@ void tour_type(const std::string& text) {
         e.ch = static_cast<uint8_t>(c);
         plat::post_event(e);
     }
+}
+
+// A key press as the keyboard delivers it: down, the character it types (Enter gives 13), up.
+void tour_key(int code) {
+    plat::Event e;
+    e.type = plat::EventType::KeyDown;
+    e.vk = code;
+    plat::post_event(e);
+    if (code == vk::Return) {
+        plat::Event ch;
+        ch.type = plat::EventType::Char;
+        ch.ch = 13;
+        plat::post_event(ch);
+    }
+    e.type = plat::EventType::KeyUp;
+    plat::post_event(e);
 }
 
 void run_audit(GameState& game) {

@@ -39,10 +39,15 @@ void diag_log_line(GameState& game, const std::string& text);
 void tour_shot(GameState& game, const std::string& file_name);
 // Types the text into the game's own window, character by character, through the normal input path.
 void tour_type(const std::string& text);
+// A key press as the keyboard delivers it: down, the character it types (Enter gives 13), up.
+void tour_key(int code);
 
 // The home tour ("/demohome"): signs in a fresh citizen while on the title and connecting screens,
 // then photographs the flat.
 void home_tour_step(GameState& game, float dt);
+void computer_tour_step(GameState& game, float dt);
+// Registers a fresh citizen once the link is up (tours that need a home on the server).
+void tour_register_citizen(GameState& game);
 // The arrival card the tours register with: a fresh nick, the demo password and a fixed look.
 struct ArrivalCard tour_card(const GameState& game);
 

@@ -1,7 +1,7 @@
 #include "game/app/help.h"
 
-#include "game/app/input.h"
 #include "common/keys.h"
+#include "game/app/input.h"
 #include "game/game_state.h"
 #include "game/render/text.h"
 

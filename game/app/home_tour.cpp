@@ -44,15 +44,6 @@ void stand(GameState& game, const HomeShot& s) {
     flat.camera = {s.x, 1.6f, s.z, s.yaw, s.pitch};
 }
 
-void sign_in(GameState& game) {
-    TourState& tour = game.tour;
-    if (tour.signed_in || game.passport.citizen.registered || link_state(game) != LinkConnected) return;
-    tour.signed_in = true;
-    const ArrivalCard card = tour_card(game);
-    send_message(game,
-                 {"REG", card.nick, card.password, "1", card.year, card.city, appearance_code(card.look)});
-}
-
 // After a shot: the camera and whatever else the next picture needs.
 void set_up(GameState& game, const HomeShot& shot) {
     stand(game, shot);
@@ -80,9 +71,18 @@ void set_up(GameState& game, const HomeShot& shot) {
 
 } // namespace
 
+void tour_register_citizen(GameState& game) {
+    TourState& tour = game.tour;
+    if (tour.signed_in || game.passport.citizen.registered || link_state(game) != LinkConnected) return;
+    tour.signed_in = true;
+    const ArrivalCard card = tour_card(game);
+    send_message(game,
+                 {"REG", card.nick, card.password, "1", card.year, card.city, appearance_code(card.look)});
+}
+
 void home_tour_step(GameState& game, float dt) {
     TourState& tour = game.tour;
-    sign_in(game);
+    tour_register_citizen(game);
     if (game.world.scene != SceneHome || tour.step < 0 || !game.flat.home_applied) return;
     tour.step_time += dt;
     if (tour.step_time < kShots[tour.step].wait) return;

@@ -1,8 +1,8 @@
 #include "game/app/menus.h"
 
+#include "common/keys.h"
 #include "game/app/diagnostics.h"
 #include "game/app/help.h"
-#include "common/keys.h"
 #include "game/app/settings.h"
 #include "game/audio/sound.h"
 #include "game/game_state.h"

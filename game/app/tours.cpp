@@ -1,7 +1,7 @@
 // The airport tour ("/demo"): a director that waits each step's time, photographs the scene, logs
 // the step and sets up the next picture.
-#include "game/app/diagnostics.h"
 #include "common/keys.h"
+#include "game/app/diagnostics.h"
 #include "game/game_state.h"
 #include "game/net/passport.h"
 #include "game/net/players.h"
@@ -12,22 +12,6 @@
 namespace {
 
 constexpr float kWaits[] = {3, 6, 6, 4, 2.5f, 2, 3, 3, 4, 3, 4, 3, 2, 3, 3};
-
-// A key press as the keyboard delivers it: down, the character it types (Enter gives 13), up.
-void post_key(int code) {
-    plat::Event e;
-    e.type = plat::EventType::KeyDown;
-    e.vk = code;
-    plat::post_event(e);
-    if (code == vk::Return) {
-        plat::Event ch;
-        ch.type = plat::EventType::Char;
-        ch.ch = 13;
-        plat::post_event(ch);
-    }
-    e.type = plat::EventType::KeyUp;
-    plat::post_event(e);
-}
 
 void finish_tour(GameState& game) {
     demo_log_step(game, "end");
@@ -56,7 +40,7 @@ int perform(GameState& game, int step) {
             return 4;
         case 4:
             tour_shot(game, "shot04_chatbox.bmp");
-            post_key(vk::Return);
+            tour_key(vk::Return);
             return 5;
         case 5:
             if (!tour.repeated) {
@@ -123,7 +107,7 @@ int perform(GameState& game, int step) {
 void airport_tour_step(GameState& game, float dt) {
     TourState& tour = game.tour;
     if (tour.step < 0) return;
-    if (tour.enter_in >= 0 && (tour.enter_in -= dt) < 0) post_key(vk::Return);
+    if (tour.enter_in >= 0 && (tour.enter_in -= dt) < 0) tour_key(vk::Return);
     tour.step_time += dt;
     const float wait = kWaits[tour.step < 15 ? tour.step : 14];
     if (tour.step_time < wait) return;

@@ -1,7 +1,7 @@
 #include "game/app/window_proc.h"
 
-#include "common/text.h"
 #include "common/keys.h"
+#include "common/text.h"
 #include "game/app/menus.h"
 #include "game/game_state.h"
 

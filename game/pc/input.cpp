@@ -41,6 +41,7 @@ void pc_frame_at_desk(GameState& game) {
     pc.escape_used = false;
     const bool desktop = pc.power == PcOn;
     read_input(game, desktop);
+    pc_begin_frame(pc.ui);
     if (!desktop) return;
     const int request = shell_keys(game);
     if (request != 0) pc_power_request(game, request);

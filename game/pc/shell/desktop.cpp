@@ -420,32 +420,34 @@ int shell_keys(GameState& game) {
         ui.modal = ModalKind::None;
         return shell.shutdown_choice + 1;
     }
-    if (!ui.in.key(vk::Escape)) {
-        if (ui.modal == ModalKind::Run) {
-            run_dialog_keys(game);
-        } else if (ui.modal == ModalKind::Shutdown) {
-            if (ui.in.key(vk::Up)) shell.shutdown_choice = 0;
-            if (ui.in.key(vk::Down)) shell.shutdown_choice = 1;
-            if (ui.in.key(vk::Return)) ui.modal = ModalKind::ShutdownConfirmed;
+    if (ui.in.key(vk::Escape)) {
+        bool used = true;
+        if (ui.popup_open_last) {
+            ui.close_popups = true;
+        } else if (shell.start_open) {
+            shell.start_open = false;
+            shell.start_submenu = 0;
+        } else if (ui.modal != ModalKind::None) {
+            ui.modal = ModalKind::None;
+        } else if (shell.datetime_open) {
+            shell.datetime_open = false;
+        } else if (shell.download == DownloadState::Complete || shell.download == DownloadState::Broken) {
+            shell.download = DownloadState::None;
+        } else {
+            used = false;
         }
-        return 0;
+        pc.escape_used = used;
     }
-    bool used = true;
-    if (ui.popup_open_last) {
-        ui.close_popups = true;
-    } else if (shell.start_open) {
-        shell.start_open = false;
-        shell.start_submenu = 0;
-    } else if (ui.modal != ModalKind::None) {
-        ui.modal = ModalKind::None;
-    } else if (shell.datetime_open) {
-        shell.datetime_open = false;
-    } else if (shell.download == DownloadState::Complete || shell.download == DownloadState::Broken) {
-        shell.download = DownloadState::None;
-    } else {
-        used = false;
+    const ModalKind dialog = ui.modal;
+    if (ui.modal == ModalKind::Run) {
+        run_dialog_keys(game);
+    } else if (ui.modal == ModalKind::Shutdown) {
+        if (ui.in.key(vk::Up)) shell.shutdown_choice = 0;
+        if (ui.in.key(vk::Down)) shell.shutdown_choice = 1;
+        if (ui.in.key(vk::Return)) ui.modal = ModalKind::ShutdownConfirmed;
     }
-    pc.escape_used = used;
+    // The Enter that confirmed a dialog does not also close the message it may have opened.
+    if (ui.modal != dialog) ui.in.pressed[vk::Return] = false;
     return 0;
 }
 
@@ -463,7 +465,6 @@ void shell_draw(GameState& game, bool interactive) {
     PcState& pc = game.pc;
     PcShell& shell = pc.shell;
     PcUi& ui = pc.ui;
-    pc_begin_frame(ui);
     if (!interactive) ui.in = PcInput{};
 
     // Who gets this frame's click: an open menu first, then a dialog, the start menu, the date and

@@ -77,7 +77,7 @@ struct StartRow {
     std::string_view label;
     int icon; // -1: a separator
 };
-constexpr StartRow kStartRows[] = {{"Программы", 15},    {"Избранное", 15}, {"Документы", 16 - 15},
+constexpr StartRow kStartRows[] = {{"Программы", 15},    {"Избранное", 15}, {"Документы", 1},
                                    {"Настройка", 16},    {"Поиск", 10},     {"Справка", 13},
                                    {"Выполнить...", 23}, {"", -1},          {"Завершение работы...", 14}};
 constexpr int kStartRowCount = 9;
