@@ -2,7 +2,8 @@
 # The scripted runs under X against a local server: the airport tour ("/demo") plays to its end,
 # registers a new account and leaves its log, report and pictures, while a scripted second player in
 # the hall sees the game's player arrive and hears its chat line; the home tour ("/demohome") walks
-# that citizen's flat, which the server then keeps; the audit run ("/audit") writes audit.txt with a
+# that citizen's flat, which the server then keeps; the computer tour ("/demoui") boots a fresh
+# citizen's computer and uses its desktop; the audit run ("/audit") writes audit.txt with a
 # clean path check.
 set -euo pipefail
 game=$1
@@ -69,6 +70,18 @@ PY
 )
 [ "$homes" = 1 ] || fail "the server keeps no home for $nick"
 echo "ok: /demohome"
+
+# The computer tour registers a fresh citizen, puts the computer on his desk, boots it and
+# photographs the desktop, its menus and dialogs, then the monitor from the room.
+timeout 120 "$game" /demoui || fail "the computer tour ended with status $?"
+for f in shot60_bios.bmp shot61_desktop.bmp shot62_start.bmp shot63_context.bmp shot64_run.bmp \
+         shot65_runerror.bmp shot66_datetime.bmp shot67_desktop2.bmp shot68_room.bmp; do
+  [ -s "$data/$f" ] || fail "the computer tour left no $f"
+done
+grep -q '^end: ' "$data/demo.log" || fail "the computer tour's demo.log lacks its end"
+[ "$(python3 "$here/e2e_bluish.py" "$data/shot60_bios.bmp")" -lt 5 ] || fail "the BIOS picture is not dark"
+[ "$(python3 "$here/e2e_bluish.py" "$data/shot61_desktop.bmp")" -gt 80 ] || fail "the desktop picture is not the desktop"
+echo "ok: /demoui"
 
 timeout 60 "$game" /audit || fail "the audit ended with status $?"
 grep -q '^PATHS checked 2 loops x 2000 samples + passenger routes vs [0-9]* boxes, 0 overlaps$' "$data/audit.txt" ||

@@ -4,7 +4,7 @@
 #include "game/app/menus.h"
 #include "game/audio/sound.h"
 #include "game/game_state.h"
-#include "game/pc/shell/widgets.h"
+#include "game/pc/pc.h"
 #include "game/render/gl_state.h"
 #include "game/render/text.h"
 
@@ -95,7 +95,7 @@ void draw_help_screen(GameState& game) {
     const HelpLayout layout = controls_help_layout(bold, small, game.app.width);
     const int w = layout.width, h = layout.height;
     const int x = (game.app.width - w) / 2, y = help_box_y(game.app.height, h);
-    pc_window_frame(game, x, y, w, h, "Управление", true);
+    pc_window_frame(pc_window_ui(game), x, y, w, h, "Управление", true);
     const InputState& in = game.input;
     if (in.left_clicked && in.mouse_x >= x + w - 21 && in.mouse_x < x + w - 5 && in.mouse_y > y + 4 &&
         in.mouse_y <= y + 18) {

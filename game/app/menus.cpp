@@ -8,7 +8,7 @@
 #include "game/game_state.h"
 #include "game/net/link.h"
 #include "game/net/passport.h"
-#include "game/pc/shell/widgets.h"
+#include "game/pc/pc.h"
 #include "game/render/gl_state.h"
 #include "game/render/text.h"
 #include "game/world/scene.h"
@@ -175,7 +175,7 @@ std::string link_line(const GameState& game) {
 bool screen_button(GameState& game, int x, int y, int w, int h, const std::string& label, bool enabled) {
     const bool hover = enabled && mouse_in_rect(game.input, x, y, w, h);
     const bool pressed = hover && game.input.left_held;
-    pc_bevel(x, y, w, h, pressed ? BevelSunken : BevelRaised);
+    pc_bevel(pc_window_ui(game), x, y, w, h, pressed ? Bevel::Sunken : Bevel::Raised);
     if (hover) frame_rect(x - 1, y - 1, w + 2, h + 2, 0x000000);
     const Font& font = game.fonts.small;
     const int tx = x + (w - text_width(font, label)) / 2, ty = text_center_y(font, y, h);
@@ -322,7 +322,7 @@ void draw_title_screen(GameState& game) {
 void draw_pause_menu(GameState& game) {
     dim_screen(game, 0x90000000);
     const int x = (game.app.width - 260) / 2, y = (game.app.height - 232) / 2;
-    pc_window_frame(game, x, y, 260, 232, "Пауза", true);
+    pc_window_frame(pc_window_ui(game), x, y, 260, 232, "Пауза", true);
     MenuState& menus = game.menus;
     if (window_close_clicked(game, x, y, 260)) {
         menus.pause_open = false;
@@ -363,7 +363,7 @@ void draw_settings_screen(GameState& game) {
     read_frame_buffer_bits(menus);
     dim_screen(game, 0x80000000);
     const int x = (game.app.width - 400) / 2, y = (game.app.height - 408) / 2;
-    pc_window_frame(game, x, y, 400, 408, "Настройки", true);
+    pc_window_frame(pc_window_ui(game), x, y, 400, 408, "Настройки", true);
     if (window_close_clicked(game, x, y, 400)) {
         menus.settings = SettingsClosed;
         return;
@@ -375,7 +375,7 @@ void draw_settings_screen(GameState& game) {
     for (int i = 0; i < 8; ++i) {
         const int r = y + 44 + 34 * i;
         draw_text(small, x + 22, r, kLabels[i], 0x000000);
-        pc_bevel(x + 150, r - 4, 150, 22, BevelSunkenWhite);
+        pc_bevel(pc_window_ui(game), x + 150, r - 4, 150, 22, Bevel::SunkenWhite);
         const std::string value = row_value(game, i);
         draw_text(small, x + 150 + (150 - text_width(small, value)) / 2, text_center_y(small, r - 4, 22),
                   value, 0x000000);
@@ -425,7 +425,7 @@ void draw_mode_confirmation(GameState& game) {
     }
     dim_screen(game, 0x80000000);
     const int x = (game.app.width - 340) / 2, y = (game.app.height - 132) / 2;
-    pc_window_frame(game, x, y, 340, 132, "Параметры экрана", true);
+    pc_window_frame(pc_window_ui(game), x, y, 340, 132, "Параметры экрана", true);
     const Font& small = game.fonts.small;
     draw_text(small, x + 18, y + 34,
               menus.partial ? "Этот режим не получился полностью." : "Режим экрана изменён.", 0x000000);

@@ -4,7 +4,7 @@
 #include "game/audio/sound.h"
 #include "game/game_state.h"
 #include "game/net/link.h"
-#include "game/pc/shell/widgets.h"
+#include "game/pc/pc.h"
 #include "game/render/gl_state.h"
 #include "game/render/text.h"
 
@@ -64,7 +64,7 @@ void draw_panel(GameState& game) {
     const std::string text = banner_text(link);
     const int h = wrapped_line_count(font, kTextWidth, text) * kLineHeight + 88;
     const int x = (game.app.width - kPanelWidth) / 2, y = game.app.height / 3 - h / 2;
-    pc_window_frame(game, x, y, kPanelWidth, h, "Нет связи", true);
+    pc_window_frame(pc_window_ui(game), x, y, kPanelWidth, h, "Нет связи", true);
     if (window_close_clicked(game, x, y, kPanelWidth)) {
         link.banner_collapsed = true;
         return;

@@ -5,7 +5,7 @@
 #include "game/game_state.h"
 #include "game/net/passport.h"
 #include "game/net/passport_ui.h"
-#include "game/pc/shell/widgets.h"
+#include "game/pc/pc.h"
 #include "game/render/gl_state.h"
 #include "game/render/text.h"
 #include "game/world/people.h"
@@ -91,7 +91,7 @@ void draw_field(GameState& game, int index, int x, int y, int w, const std::stri
     PassportState& p = game.passport;
     if (game.input.left_clicked && mouse_in_rect(game.input, x, y, w, 20)) p.focus = index;
     const bool focused = p.focus == index;
-    pc_bevel(x, y, w, 20, BevelSunkenWhite);
+    pc_bevel(pc_window_ui(game), x, y, w, 20, Bevel::SunkenWhite);
     if (focused) fill_rect(x + 2, y + 2, w - 4, 16, 0xFFFFF0C0);
     const std::string shown = secret ? std::string(text.size(), '*') : text;
     const Font& f = game.fonts.small;
@@ -101,7 +101,7 @@ void draw_field(GameState& game, int index, int x, int y, int w, const std::stri
 }
 
 void draw_panel(GameState& game, int x, int y, int w, int h, const char* title, const char* subtitle) {
-    pc_bevel(x, y, w, h, BevelRaised);
+    pc_bevel(pc_window_ui(game), x, y, w, h, Bevel::Raised);
     fill_rect(x + 3, y + 3, w - 6, h - 6, 0xE8E4D8);
     draw_text(game.fonts.bold, x + 16, y + 12, title, 0x102060);
     draw_text(game.fonts.small, x + 16, y + 30, subtitle, 0x606060);
@@ -137,7 +137,7 @@ void draw_sex_box(GameState& game, int x, int y, int sex, const char* label) {
         c.look.sex = sex;
         repaint_player_face(game, c.look);
     }
-    pc_bevel(x, y, 16, 16, BevelSunkenWhite);
+    pc_bevel(pc_window_ui(game), x, y, 16, 16, Bevel::SunkenWhite);
     if (c.sex == sex) draw_text(game.fonts.bold, x + 4, y, "x", kInk);
     draw_text(game.fonts.small, x + 22, y + 1, label, kInk);
 }
@@ -301,7 +301,7 @@ void draw_connecting_screen(GameState& game) {
     draw_text_centered(game, f, h / 2 - 150, f.line_height, w,
                        "симулятор двухтысячных  ·  версия 0.3, сборка 118", 0xA0A0C0);
     const int x = (w - 440) / 2, y = h / 2 - 110;
-    pc_window_frame(game, x, y, 440, 170, "Подключение к Dialgrad Veve", true);
+    pc_window_frame(pc_window_ui(game), x, y, 440, 170, "Подключение к Dialgrad Veve", true);
     if (window_close_clicked(game, x, y, 440)) {
         enter_title(game);
         return;
@@ -315,7 +315,7 @@ void draw_connecting_screen(GameState& game) {
     if (std::fmod(t, 0.5f) < 0.35f) fill_rect(x + 90 + static_cast<int>(dot * 256), y + 54, 6, 6, 0x20C020);
     draw_text(f, x + 20, y + 90, "Состояние:", kInk);
     draw_text(f, x + 100, y + 90, loading_stage(t), kInk);
-    progress_bar(x + 20, y + 112, 300, 18, loading_progress(t));
+    pc_progress(pc_window_ui(game), x + 20, y + 112, 300, 18, loading_progress(t));
     if (screen_button(game, x + 340, y + 110, 80, 24, "Отмена", true)) {
         enter_title(game);
         return;

@@ -28,6 +28,7 @@ class PcGlPainter;
 
 struct PcState {
     PcUi ui;
+    PcUi window_ui; // the toolkit drawing into the window
     PcShell shell;
     int power = PcOff;
     float power_time = 0;   // seconds in the power state
@@ -38,6 +39,10 @@ struct PcState {
     PcScreenTarget target;
     std::shared_ptr<PcGlPainter> painter;
 };
+
+// The toolkit over the window, for the game's own 2D screens that share the computer's bevels and
+// frames (menus, forms, banners, progress bars): window pixels, the window's pointer.
+PcUi& pc_window_ui(GameState& game);
 
 // [Power]
 void pc_power_on(GameState& game);

@@ -269,3 +269,13 @@ void pc_room_texture_extent(const GameState& game, float& s, float& t) {
 void pc_point_at(const GameState& game, int x, int y, float& real_x, float& real_y) {
     pc_screen_to_glass(pc_monitor_rect(game.app.width, game.app.height), x, y, real_x, real_y);
 }
+
+PcUi& pc_window_ui(GameState& game) {
+    PcUi& ui = game.pc.window_ui;
+    painter(game).set_space(1, game.app.height);
+    ui.painter = &painter(game);
+    ui.in.x = game.input.mouse_x;
+    ui.in.y = game.input.mouse_y;
+    ui.in.left_held = game.input.left_held;
+    return ui;
+}

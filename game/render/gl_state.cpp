@@ -1,7 +1,6 @@
 #include "game/render/gl_state.h"
 
 #include "game/game_state.h"
-#include "game/pc/shell/widgets.h"
 
 #include <GL/gl.h>
 #include <cmath>
@@ -184,12 +183,6 @@ void frame_rect(int x, int y, int w, int h, uint32_t colour) {
 
 void dim_screen(const GameState& game, uint32_t colour) {
     fill_rect(0, 0, game.app.width, game.app.height, colour);
-}
-
-void progress_bar(int x, int y, int w, int h, float fraction) {
-    pc_bevel(x, y, w, h, BevelSunkenWhite);
-    const float n = clampf(fraction, 0, 1) * static_cast<float>(w - 6);
-    for (int o = 7; static_cast<float>(o) < n; o += 10) fill_rect(x + o - 4, y + 3, 8, h - 6, 0x000080);
 }
 
 void textured_rect(unsigned texture, int x, int y, int w, int h, float s0, float t0, float s1, float t1,

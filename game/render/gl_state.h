@@ -71,7 +71,6 @@ void fill_rect(int x, int y, int w, int h, uint32_t colour);
 void gradient_rect(int x, int y, int w, int h, uint32_t top, uint32_t bottom);
 void frame_rect(int x, int y, int w, int h, uint32_t colour);
 void dim_screen(const GameState& game, uint32_t colour);
-void progress_bar(int x, int y, int w, int h, float fraction);
 // One quad of a GL texture name with (s0, t1) at the top-left and (s1, t0) at the bottom-right.
 void textured_rect(unsigned texture, int x, int y, int w, int h, float s0, float t0, float s1, float t1,
                    uint32_t colour);

@@ -1,8 +1,8 @@
 #include "game/world/scene.h"
 
+#include "common/keys.h"
 #include "game/app/diagnostics.h"
 #include "game/app/help.h"
-#include "common/keys.h"
 #include "game/app/menus.h"
 #include "game/app/settings.h"
 #include "game/audio/sound.h"
@@ -11,6 +11,7 @@
 #include "game/net/link.h"
 #include "game/net/passport.h"
 #include "game/net/players.h"
+#include "game/pc/pc.h"
 #include "game/render/gl_state.h"
 #include "game/render/text.h"
 #include "game/world/airport.h"
@@ -131,7 +132,7 @@ void draw_loading_screen(GameState& game, int location) {
     draw_text_centered(game, game.fonts.large, half - 30, game.fonts.large.line_height, game.app.width,
                        kLocationTitles[location], 0xFFFFFF);
     const int bar_x = (game.app.width - 300) / 2;
-    progress_bar(bar_x, half + 10, 300, 18, 0.6f);
+    pc_progress(pc_window_ui(game), bar_x, half + 10, 300, 18, 0.6f);
     draw_text(game.fonts.small, bar_x, half + 34, "Загрузка...", 0xA0A0A0);
     plat::gl_swap();
 }
