@@ -7,6 +7,8 @@
 #include "game/game_state.h"
 #include "game/world/flat_spots.h"
 
+#include <cstdio>
+
 namespace {
 
 enum Action {
@@ -84,9 +86,14 @@ void act(GameState& game, Action action) {
         case PressEnter:
             tour_key(vk::Return);
             break;
-        case StandUp:
+        case StandUp: {
+            char line[64];
+            std::snprintf(line, sizeof line, "room monitor picture: %.2f ms\r\n",
+                          pc_measure_room_picture(game, 40));
+            diag_log_append(game.app, line);
             tour_key(vk::Escape);
             break;
+        }
         case PointAtPrograms:
         case PointAtCreate:
         case End:

@@ -7,6 +7,7 @@
 #include "game/pc/ui/pc_ui.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 
 struct GameState;
@@ -19,9 +20,10 @@ struct PcScreenTarget {
     bool checked = false; // the driver has been asked
     bool use_fbo = false;
     unsigned framebuffer = 0;
-    int size = 512;            // the virtual screen's width in target pixels: 512 or 256
-    double room_drawn_at = -1; // the monitor across the room is redrawn at most every 0.25 s
-    bool room_valid = false;   // the texture holds a room-sized picture
+    int size = 512;                // the virtual screen's width in target pixels: 512 or 256
+    double room_drawn_at = -1;     // the monitor across the room is redrawn at most every 0.25 s
+    bool room_valid = false;       // the texture holds a room-sized picture
+    uint32_t room_fingerprint = 0; // of the picture it holds
 };
 
 class PcGlPainter;
@@ -67,5 +69,7 @@ void pc_draw_at_desk(GameState& game);
 void pc_prepare_room_monitor(GameState& game);
 // The screen texture's extent in texture coordinates (for the monitor in the room).
 void pc_room_texture_extent(const GameState& game, float& s, float& t);
+// Diagnostics: milliseconds to draw one picture for the monitor in the room (the mean of `count`).
+double pc_measure_room_picture(GameState& game, int count);
 // Tours: the virtual pixel where the real pointer must go.
 void pc_point_at(const GameState& game, int x, int y, float& real_x, float& real_y);

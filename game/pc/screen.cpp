@@ -4,6 +4,7 @@
 #include "game/pc/boot_screens.h"
 #include "game/pc/gl_painter.h"
 #include "game/pc/pc.h"
+#include "game/pc/ui/fingerprint_painter.h"
 
 #include "game/game_state.h"
 #include "platform/platform.h"
@@ -256,6 +257,14 @@ void pc_prepare_room_monitor(GameState& game) {
     const double now = game.world.running_time;
     if (t.room_valid && now - t.room_drawn_at < kRoomRedraw) return;
     t.room_drawn_at = now;
+    // The frame goes through a fingerprint first: a picture that has not changed is not drawn again.
+    PcUi& ui = game.pc.ui;
+    FingerprintPainter fingerprint(painter(game));
+    ui.painter = &fingerprint;
+    render_screen(game, false);
+    ui.painter = &painter(game);
+    if (t.room_valid && fingerprint.fingerprint() == t.room_fingerprint) return;
+    t.room_fingerprint = fingerprint.fingerprint();
     t.room_valid = true;
     render_into_target(game, false, screen_size(game, false));
 }
@@ -278,4 +287,13 @@ PcUi& pc_window_ui(GameState& game) {
     ui.in.y = game.input.mouse_y;
     ui.in.left_held = game.input.left_held;
     return ui;
+}
+
+double pc_measure_room_picture(GameState& game, int count) {
+    glFinish();
+    const uint32_t start = plat::ticks_ms();
+    for (int i = 0; i < count; ++i) render_into_target(game, false, screen_size(game, false));
+    glFinish();
+    game.pc.target.room_valid = false;
+    return static_cast<double>(plat::ticks_ms() - start) / std::max(1, count);
 }
