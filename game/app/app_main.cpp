@@ -7,7 +7,6 @@
 #include "game/audio/sound.h"
 #include "game/game_state.h"
 #include "game/net/link.h"
-#include "game/pc/pictures/site_disc.h"
 #include "game/render/gl_state.h"
 #include "game/render/random.h"
 #include "game/render/text.h"
@@ -173,7 +172,6 @@ int app_main(const std::string& command_line) {
     std::string cache;
     if (data_path(app, "cache", cache)) plat::fs_make_folder(cache);
     link_start(game);
-    if (app.command_line.has("/cdtest")) write_site_disc_files(game);
     const bool audit = app.command_line.has("/audit");
     game.audit.on = audit;
     game.audit.tag = 1;

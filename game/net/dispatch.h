@@ -59,13 +59,3 @@ void on_home_message(GameState& game, const dgc::Line& line); // HOME, HEV, ERR 
 void on_telephone(GameState& game, const dgc::Line& line);
 void on_press(GameState& game, const dgc::Line& line);
 void on_school_board(GameState& game, const dgc::Line& line);
-
-// The computer's on-line programs (game/pc/...).
-void on_ftp_reply(GameState& game, const dgc::Line& line);
-void on_mail_reply(GameState& game, const dgc::Line& line);
-void on_web_page(GameState& game, const dgc::Line& line);
-void on_web_picture(GameState& game, const dgc::Line& line);
-void on_messenger_reply(GameState& game, const dgc::Line& line);
-void on_dialup_line(GameState& game, const dgc::Line& line);
-// A new server session: a connected modem loses its carrier, a dial in progress starts again.
-void dialup_session_restarted(GameState& game);

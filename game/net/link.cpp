@@ -88,7 +88,6 @@ void drop(GameState& game, bool retry) {
 }
 
 void greet(GameState& game) {
-    dialup_session_restarted(game);
     game.app.last_announced_at_pc = -1;
     const std::string build = std::to_string(kGameBuild);
     send_message(game, {"HELLO", "DGC/1", build, "win32"});

@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct GameState;
 
@@ -70,6 +71,7 @@ struct UpdateOffer {
 };
 
 struct ServerLink {
+    std::vector<std::string> unhandled_seen; // names of lines no part of the game takes yet
     static constexpr size_t kReceiveBuffer = 98304, kDecodedLine = 65536, kSendQueue = 65536;
     // What one frame takes from the server at most: a receive buffer's worth of bytes (about 6 MB/s
     // at 60 frames) and 256 lines (a room's entries and chat history, the largest burst the server

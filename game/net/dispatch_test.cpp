@@ -1,0 +1,33 @@
+#include "game/game_state.h"
+#include "game/net/dispatch.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+size_t count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+TEST(Dispatch, LinesNoPartTakesAreNotedOncePerName) {
+    auto game = std::make_unique<GameState>();
+    dgc::Decoder decoder;
+    for (const char* raw : {"WPAGE\t1\tx", "WPAGE\t2\ty", "FTPOK\t230", "CQMSG\t1"})
+        link_dispatch(*game, decoder.decode(raw));
+    EXPECT_EQ(count(game->app.diag_log, "unhandled server line: WPAGE"), 1u);
+    EXPECT_EQ(count(game->app.diag_log, "unhandled server line: FTPOK"), 1u);
+    EXPECT_EQ(count(game->app.diag_log, "unhandled server line: CQMSG"), 1u);
+    // The set of noted names is bounded, whatever a server sends.
+    for (int i = 0; i < 500; ++i) {
+        std::string name = std::to_string(i);
+        name.insert(name.begin(), 'X');
+        link_dispatch(*game, decoder.decode(name));
+    }
+    EXPECT_LE(game->link.unhandled_seen.size(), 64u);
+}
+
+} // namespace
