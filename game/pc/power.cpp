@@ -24,6 +24,13 @@ void pc_reset_session(GameState& game) {
     shell_reset(pc.shell, pc.ui);
 }
 
+void pc_leave_desk(GameState& game) {
+    PcShell& shell = game.pc.shell;
+    shell.start_open = false;
+    shell.start_submenu = 0;
+    shell.menu = DesktopMenu::None;
+}
+
 void pc_power_on(GameState& game) {
     PcState& pc = game.pc;
     if (pc.power != PcOff && pc.power != PcShutDown) return;

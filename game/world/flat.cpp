@@ -190,20 +190,21 @@ bool update_lesson(GameState& game, float dt) {
 
 // [Computer]
 
-void stand_up_from_computer(FlatState& flat) {
+void stand_up_from_computer(GameState& game) {
+    FlatState& flat = game.flat;
+    pc_leave_desk(game);
     flat.player = {0.6f, -0.8f, 0, -0.1f};
     set_view(flat, ViewWalking);
 }
 
 void update_at_computer(GameState& game) {
-    FlatState& flat = game.flat;
     if (game.life.needs[NeedVigour] < 100) {
         home_message(game.life, "Глаза слипаются... Буквы расплываются. Хватит на сегодня.");
-        stand_up_from_computer(flat);
+        stand_up_from_computer(game);
         return;
     }
     pc_frame_at_desk(game);
-    if (key_pressed(game.input, vk::Escape) && !pc_escape_used(game)) stand_up_from_computer(flat);
+    if (key_pressed(game.input, vk::Escape) && !pc_escape_used(game)) stand_up_from_computer(game);
 }
 
 // [Sleep]
