@@ -92,7 +92,8 @@ std::vector<Rect> layout(int area_w, int area_h, Size picture, int mode, int num
             // At scale 1 the last row and column are cut by the caller; scaled, only whole tiles.
             const bool whole = num != den;
             for (int ty = 0; whole ? ty + h <= area_h : ty < area_h; ty += h)
-                for (int tx = 0; whole ? tx + w <= area_w : tx < area_w; tx += w) out.push_back({tx, ty, w, h});
+                for (int tx = 0; whole ? tx + w <= area_w : tx < area_w; tx += w)
+                    out.push_back({tx, ty, w, h});
             break;
         }
         default: {
@@ -142,7 +143,8 @@ bool is_folder(const plat::FindData& found) {
 
 // A name that stays inside the folder it is joined to.
 bool plain_name(std::string_view name) {
-    return !name.empty() && name != "." && name != ".." && name.find_first_of("\\/") == std::string_view::npos;
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of("\\/") == std::string_view::npos;
 }
 
 // The folder below the root as a whole path; false when it cannot be one.
@@ -160,9 +162,9 @@ bool same_path(std::string_view a, std::string_view b) {
 }
 
 // "(нет)", the pictures of "Картинки" and of the desktop folder, then the current wallpaper and
-// the working choice when missing. The working choice always gets a row, taking the last one
-// when the list is full, so that the selected row is what "OK" applies.
-void build_pictures(DisplayProps& props, const DisplayEnv& env) {
+// a picture picked in Browse when missing and there is room. The picked picture always gets a
+// row, taking the last one when the list is full, so that the selected row is what "OK" applies.
+void build_pictures(DisplayProps& props, const DisplayEnv& env, const std::string& picked) {
     props.pictures.assign(1, std::string());
     for (const char* name : {kPicturesFolder, kDesktopFolder}) {
         std::string folder;
@@ -179,11 +181,12 @@ void build_pictures(DisplayProps& props, const DisplayEnv& env) {
             if (same_path(props.pictures[i], path)) return static_cast<int>(i);
         return 0;
     };
-    for (const std::string* extra : {&props.wall, &props.work_path})
-        if (!extra->empty() && index_of(*extra) == 0 && static_cast<int>(props.pictures.size()) < kMaxPictures)
+    for (const std::string* extra : {static_cast<const std::string*>(&props.wall), &picked})
+        if (!extra->empty() && index_of(*extra) == 0 &&
+            static_cast<int>(props.pictures.size()) < kMaxPictures)
             props.pictures.push_back(*extra);
-    if (!props.work_path.empty() && index_of(props.work_path) == 0) props.pictures.back() = props.work_path;
-    props.selected = props.work_path.empty() ? 0 : index_of(props.work_path);
+    if (!picked.empty() && index_of(picked) == 0) props.pictures.back() = picked;
+    props.selected = index_of(props.work_path);
 }
 
 } // namespace
@@ -269,7 +272,7 @@ void browse_activate(DisplayProps& props, const DisplayEnv& env, const BrowseEnt
             return;
         props.work_path = path;
         browse.open = false;
-        build_pictures(props, env);
+        build_pictures(props, env, path);
         props.first_row = std::max(0, props.selected - kListRows + 1);
         return;
     }
@@ -340,8 +343,7 @@ void background_tab(PcUi& ui, DisplayProps& props, const DisplayEnv& env, int x,
     pc_bevel(ui, x + 16, y + 194, 252, 112, Bevel::SunkenWhite);
     const int count = static_cast<int>(props.pictures.size());
     const bool bar = count > kListRows;
-    if (bar)
-        pc_scroll_bar(ui, props.first_row, true, x + 250, y + 196, 108, count, kListRows, 1, enabled);
+    if (bar) pc_scroll_bar(ui, props.first_row, true, x + 250, y + 196, 108, count, kListRows, 1, enabled);
     props.first_row = std::clamp(props.first_row, 0, std::max(0, count - kListRows));
     const int row_w = bar ? 232 : 248;
     for (int r = 0; r < kListRows && props.first_row + r < count; ++r) {
@@ -452,7 +454,7 @@ void display_props_open(DisplayProps& props, const DisplayEnv& env) {
     props.first_row = 0;
     props.placement_open = false;
     props.browse = {};
-    build_pictures(props, env);
+    build_pictures(props, env, {});
 }
 
 bool display_props_is_open(const DisplayProps& props) {
