@@ -75,7 +75,7 @@ echo "ok: /demohome"
 # photographs the desktop, its menus and dialogs, then the monitor from the room.
 timeout 120 "$game" /demoui || fail "the computer tour ended with status $?"
 for f in shot60_bios.bmp shot61_desktop.bmp shot62_start.bmp shot63_context.bmp shot64_run.bmp \
-         shot65_runerror.bmp shot66_datetime.bmp shot67_desktop2.bmp shot68_room.bmp; do
+         shot65_runerror.bmp shot66_datetime.bmp shot67_display.bmp shot68_desktop2.bmp shot69_room.bmp; do
   [ -s "$data/$f" ] || fail "the computer tour left no $f"
 done
 grep -q '^end: ' "$data/demo.log" || fail "the computer tour's demo.log lacks its end"

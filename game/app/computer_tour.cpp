@@ -1,7 +1,7 @@
 // The computer tour ("/demoui" and the other computer switches): registers a fresh citizen, puts
 // the computer on the desk (the story that gives it is staged), sits down, boots, and photographs
 // the BIOS, the desktop, the start menu, the context menus, Run with its error box and the date
-// and time dialog; then stands up to photograph the monitor in the room.
+// and time dialog and the display properties; then stands up to photograph the monitor in the room.
 #include "common/keys.h"
 #include "game/app/diagnostics.h"
 #include "game/game_state.h"
@@ -21,6 +21,7 @@ enum Action {
     PointAtCreate,
     OpenRun,
     PressEnter,
+    PressEscape,
     ClickClock,
     StandUp,
     End,
@@ -46,8 +47,11 @@ constexpr Step kSteps[] = {
     {1, "shot65_runerror.bmp", PressEnter},
     {0.5f, nullptr, ClickClock, 488, 370},
     {1, "shot66_datetime.bmp", ClickClock, 488, 370},
-    {1, "shot67_desktop2.bmp", StandUp},
-    {3, "shot68_room.bmp", End},
+    {0.5f, nullptr, RightClickDesktop, 300, 120},
+    {0.5f, nullptr, ClickDesktop, 330, 254}, // "Свойства"
+    {1.5f, "shot67_display.bmp", PressEscape},
+    {1, "shot68_desktop2.bmp", StandUp},
+    {3, "shot69_room.bmp", End},
 };
 constexpr int kStepCount = sizeof kSteps / sizeof kSteps[0];
 
@@ -85,6 +89,9 @@ void act(GameState& game, Action action) {
             break;
         case PressEnter:
             tour_key(vk::Return);
+            break;
+        case PressEscape:
+            tour_key(vk::Escape);
             break;
         case StandUp: {
             char line[64];

@@ -13,6 +13,8 @@
 namespace {
 
 constexpr double kRescanSeconds = 1.5;
+constexpr int kDisplayW = 400, kDisplayH = 360,
+              kDisplayX = (kPcScreenW - kDisplayW) / 2; // display properties
 constexpr const char* kDesktopFolder = "Рабочий стол";
 constexpr float kMenuRest = 0.3f; // resting this long on a menu row opens or closes its submenu
 
@@ -112,7 +114,7 @@ constexpr int kDesktopMenuWidth = 170, kIconMenuWidth = 200, kSubmenuWidth = 120
 constexpr std::string_view kDesktopItems[] = {
     "Упорядочить значки", "Выстроить значки", "", "Обновить", "", "Вставить", "", "Создать", "", "Свойства"};
 constexpr int kDesktopItemCount = 10;
-constexpr int kArrangeItem = 0, kCreateItem = 7;
+constexpr int kArrangeItem = 0, kCreateItem = 7, kPropertiesItem = 9;
 constexpr std::string_view kArrangeItems[] = {"по имени", "по типу"};
 constexpr std::string_view kCreateItems[] = {"Папку", "Текстовый документ"};
 
@@ -198,18 +200,25 @@ void desktop_menu_action(GameState& game, int item, int sub) {
         desktop_rescan(game);
     } else if (item == kCreateItem) {
         create_item(game, sub == 1);
+    } else if (item == kPropertiesItem) {
+        display_props_open(shell.display, shell_display_env(game));
     }
-    // "Вставить" pastes what Explorer cut or copied and "Свойства" opens the display properties:
-    // both arrive with those windows.
+    // "Вставить" pastes what Explorer cut or copied: it arrives with Explorer.
 }
 
 void icon_menu_action(GameState& game, std::string_view item) {
     PcShell& shell = game.pc.shell;
     const int number = shell.menu_icon;
     shell.menu = DesktopMenu::None;
-    if (item == "Открыть") desktop_open_icon(game, number);
-    // Making a picture the wallpaper and deleting desktop files arrive with the display properties
-    // and the file system's delete rule.
+    if (item == "Открыть") {
+        desktop_open_icon(game, number);
+    } else if (item == "Сделать фоновым рисунком") {
+        const desktop::DesktopIcon* icon = icon_by_number(shell, number);
+        std::string folder, path;
+        if (icon && desktop_folder(folder) && plat::path_join(path, folder, icon->caption))
+            wallpaper_set(shell.display, shell_display_env(game), path);
+    }
+    // Deleting desktop files arrives with the file system's delete rule.
 }
 
 } // namespace
@@ -225,6 +234,12 @@ void shell_open_program(GameState& game, Program program) {
                                             KindFtp,        KindMessenger, KindMail,        KindCompressor,
                                             KindButtonMaker};
     pc_bring_to_front(game.pc.ui, kKinds[static_cast<size_t>(program)]);
+}
+
+const DisplayEnv& shell_display_env(GameState& game) {
+    std::optional<DisplayEnv>& env = game.pc.shell.display_env;
+    if (!env) env = display_env(game.app.settings_path);
+    return *env;
 }
 
 void desktop_rescan(GameState& game) {
@@ -429,6 +444,8 @@ int shell_keys(GameState& game) {
             shell.start_submenu = 0;
         } else if (ui.modal != ModalKind::None) {
             ui.modal = ModalKind::None;
+        } else if (display_props_is_open(shell.display)) {
+            display_props_close(shell.display);
         } else if (shell.datetime_open) {
             shell.datetime_open = false;
         } else if (shell.download == DownloadState::Complete || shell.download == DownloadState::Broken) {
@@ -472,9 +489,11 @@ void shell_draw(GameState& game, bool interactive) {
     if (pc_edit_menu_handle(ui)) ui.in.left_click = ui.in.right_click = false;
     desktop_menu_click(game);
     const bool any_click = ui.in.left_click || ui.in.right_click;
-    enum class Owner { Desktop, Start, DateTime, Modal } owner = Owner::Desktop;
+    enum class Owner { Desktop, Start, DateTime, Modal, Display } owner = Owner::Desktop;
     if (ui.modal != ModalKind::None) {
         owner = Owner::Modal;
+    } else if (display_props_is_open(shell.display) && ui.in.in(kDisplayX, 0, kDisplayW, kDisplayH)) {
+        owner = Owner::Display; // a click outside the dialog goes on to the desktop
     } else if (shell.start_open) {
         owner = Owner::Start;
         if (any_click && !start_menu_contains(game, ui.in.x, ui.in.y)) {
@@ -495,7 +514,10 @@ void shell_draw(GameState& game, bool interactive) {
     };
 
     give_click(Owner::Desktop);
-    ui.painter->fill(0, 0, kPcScreenW, kPcScreenH, pc_colour::desktop);
+    ui.painter->fill(0, kPcTaskbarY, kPcScreenW, kPcScreenH - kPcTaskbarY, pc_colour::face);
+    // The wallpaper's picture shows once the computer can decode pictures; until then its colour.
+    const DisplayEnv& env = shell_display_env(game);
+    wallpaper_draw(ui, 0, 0, kPcScreenW, kPcTaskbarY, std::nullopt, wallpaper_mode(shell.display, env), 1, 1);
     desktop_icons(game);
     download_window_draw(game);
     give_click(owner == Owner::Start ? Owner::Start : Owner::Desktop);
@@ -513,6 +535,13 @@ void shell_draw(GameState& game, bool interactive) {
         modal_draw(game);
     }
     shell.shown_modal = ui.modal;
+    if (display_props_is_open(shell.display)) {
+        // Handed the click before the desktop saw it (see Owner::Display), drawn over it here.
+        ui.in.left_click = input.left_click && owner == Owner::Display;
+        ui.in.right_click = input.right_click && owner == Owner::Display;
+        if (ui.modal != ModalKind::None) ui.in.left_click = ui.in.right_click = false;
+        display_props_draw(ui, shell.display, env);
+    }
     ui.in.left_click = ui.in.right_click = false;
     desktop_menu_draw(game);
     pc_edit_menu(ui);

@@ -282,25 +282,6 @@ void browse_activate(DisplayProps& props, const DisplayEnv& env, const BrowseEnt
 
 // [Dialog]
 
-void group_box(PcUi& ui, int x, int y, int w, int h, std::string_view title) {
-    PcPainter& p = *ui.painter;
-    pc_ring(ui, x, y + 6, w - 1, h - 7, pc_colour::shadow, pc_colour::shadow);
-    pc_ring(ui, x + 1, y + 7, w - 1, h - 7, pc_colour::white, pc_colour::white);
-    const int tw = pc_text_width(p, PcFont::Normal, title);
-    p.fill(x + 6, y, tw + 6, 13, pc_colour::face);
-    p.text(PcFont::Normal, x + 9, y, title, pc_colour::black);
-}
-
-// A tab standing on the panel whose top edge is at panel_y; the current one is taller and open
-// towards the panel.
-void tab(PcUi& ui, int x, int panel_y, int w, std::string_view label, bool current) {
-    const int y = panel_y - (current ? 24 : 22), h = current ? 25 : 22;
-    pc_bevel(ui, x, y, w, h, Bevel::Raised);
-    if (current) ui.painter->fill(x + 2, panel_y - 2, w - 4, 4, pc_colour::face);
-    ui.painter->text(PcFont::Normal, x + 8, ui.painter->center_y(PcFont::Normal, y, 22), label,
-                     pc_colour::black);
-}
-
 // One row of a list: an icon and a label, navy when selected.
 void list_row(PcUi& ui, int x, int y, int w, int icon, std::string_view label, bool selected) {
     PcPainter& p = *ui.painter;
@@ -391,10 +372,10 @@ void settings_tab(PcUi& ui, int x, int y) {
     PcPainter& p = *ui.painter;
     p.text(PcFont::Normal, x + 16, y + 176, "Экран:", pc_colour::black);
     p.text(PcFont::Normal, x + 16, y + 194, "Стандартный монитор на «S3 Trio64V+»", pc_colour::black);
-    group_box(ui, x + 16, y + 222, 176, 54, "Цветовая палитра");
+    pc_group_box(ui, x + 16, y + 222, 176, 54, "Цветовая палитра");
     pc_bevel(ui, x + 26, y + 242, 156, 21, Bevel::Sunken);
     p.text(PcFont::Normal, x + 30, p.center_y(PcFont::Normal, y + 242, 21), "256 цветов", pc_colour::shadow);
-    group_box(ui, x + 208, y + 222, 176, 54, "Область экрана");
+    pc_group_box(ui, x + 208, y + 222, 176, 54, "Область экрана");
     const std::string_view area = "640 на 480 точек";
     p.text(PcFont::Normal, x + 208 + (176 - pc_text_width(p, PcFont::Normal, area)) / 2,
            p.center_y(PcFont::Normal, y + 242, 21), area, pc_colour::black);
@@ -498,14 +479,14 @@ bool display_props_draw(PcUi& ui, DisplayProps& props, const DisplayEnv& env) {
     const int panel_y = y + 46;
     pc_bevel(ui, x + 6, panel_y, 388, 274, Bevel::Raised);
     for (int t = 0; t < 2; ++t) {
-        if (t != props.tab) tab(ui, tab_x[t], panel_y, tab_w[t], kTabs[t], false);
+        if (t != props.tab) pc_tab(ui, tab_x[t], panel_y, tab_w[t], kTabs[t], false);
         if (ui.in.left_click && ui.in.in(tab_x[t], panel_y - 24, tab_w[t], 24)) {
             ui.in.left_click = false;
             if (t != props.tab) pc_play(ui, pc_sound::click, 0.3f);
             props.tab = t;
         }
     }
-    tab(ui, tab_x[props.tab], panel_y, tab_w[props.tab], kTabs[props.tab], true);
+    pc_tab(ui, tab_x[props.tab], panel_y, tab_w[props.tab], kTabs[props.tab], true);
     monitor(ui, props, env, x, y);
     if (props.tab == 0)
         background_tab(ui, props, env, x, y, !popup);

@@ -3,9 +3,11 @@
 #pragma once
 
 #include "game/pc/shell/desktop_rules.h"
+#include "game/pc/shell/display_props.h"
 #include "game/pc/ui/pc_ui.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,10 @@ struct PcShell {
     bool datetime_open = false;
     int datetime_tab = 0;
     ModalKind shown_modal = ModalKind::None; // to sound a dialog when it opens
+
+    // Display properties and the wallpaper setting.
+    DisplayProps display;
+    std::optional<DisplayEnv> display_env; // made on first use
 
     // The installer's download (the browser reports it).
     DownloadState download = DownloadState::None;

@@ -25,6 +25,9 @@ enum class Program : uint8_t {
 void shell_open_program(GameState& game, Program program);
 bool program_installed(const GameState& game, const char* key);
 
+// The display properties' environment (settings file, documents root).
+const DisplayEnv& shell_display_env(GameState& game);
+
 // [Icons]
 void desktop_icons(GameState& game);
 void desktop_menu_click(GameState& game); // a pending click goes to an open context menu first

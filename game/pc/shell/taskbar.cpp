@@ -339,20 +339,6 @@ void spin_field(PcUi& ui, int x, int y, int w, std::string_view text) {
     if (ui.in.left_click && ui.in.in(x + w - 16, y, 16, 21)) refuse_change(ui);
 }
 
-void group(PcUi& ui, int x, int y, int w, int h, std::string_view title) {
-    PcPainter& p = *ui.painter;
-    p.fill(x, y + 6, w, 1, pc_colour::shadow);
-    p.fill(x, y + 6, 1, h - 6, pc_colour::shadow);
-    p.fill(x + w - 2, y + 6, 1, h - 6, pc_colour::shadow);
-    p.fill(x, y + h - 2, w, 1, pc_colour::shadow);
-    p.fill(x + 1, y + 7, w - 2, 1, pc_colour::white);
-    p.fill(x + w - 1, y + 6, 1, h - 5, pc_colour::white);
-    p.fill(x, y + h - 1, w, 1, pc_colour::white);
-    const int tw = pc_text_width(p, PcFont::Normal, title);
-    p.fill(x + 6, y, tw + 6, 13, pc_colour::face);
-    p.text(PcFont::Normal, x + 9, y, title, pc_colour::black);
-}
-
 void hand(PcUi& ui, float turn, float length, float width, uint32_t colour) {
     const float a = turn * 6.2831853f;
     ui.painter->line(358, 164, 358 + std::sin(a) * length, 164 - std::cos(a) * length, width, colour);
@@ -362,7 +348,7 @@ void date_tab(GameState& game) {
     PcUi& ui = game.pc.ui;
     PcPainter& p = *ui.painter;
     const CalendarDate date = calendar(clock_day(game));
-    group(ui, 82, 84, 196, 180, "Дата");
+    pc_group_box(ui, 82, 84, 196, 180, "Дата");
     field(ui, 92, 96, 104, kMonths[date.month - 1], true);
     spin_field(ui, 202, 96, 66, std::to_string(date.year));
     pc_bevel(ui, 92, 122, 176, 134, Bevel::SunkenWhite);
@@ -378,7 +364,7 @@ void date_tab(GameState& game) {
         if (day != date.day && ui.in.left_click && ui.in.in(x, y - 1, 22, 16)) refuse_change(ui);
     }
 
-    group(ui, 286, 84, 144, 180, "Время");
+    pc_group_box(ui, 286, 84, 144, 180, "Время");
     p.disc(358, 164, 52, pc_colour::shadow);
     p.disc(357, 163, 51, pc_colour::white);
     p.disc(358, 164, 50, pc_colour::face);
@@ -419,14 +405,6 @@ void zone_tab(PcUi& ui) {
     p.text(PcFont::Normal, 100, 254, "Автоматический переход на летнее время и обратно", pc_colour::black);
 }
 
-void tab(PcUi& ui, int x, int w, std::string_view label, bool current) {
-    const int y = current ? 44 : 46, h = current ? 25 : 22;
-    pc_bevel(ui, x, y, w, h, Bevel::Raised);
-    if (current) ui.painter->fill(x + 2, 66, w - 4, 4, pc_colour::face);
-    ui.painter->text(PcFont::Normal, x + 8, ui.painter->center_y(PcFont::Normal, y, 22), label,
-                     pc_colour::black);
-}
-
 } // namespace
 
 bool datetime_contains(int x, int y) {
@@ -447,14 +425,14 @@ void datetime_draw(GameState& game) {
     const int tab_x[2] = {74, 74 + tab_w[0] + 2};
     pc_bevel(ui, 72, 68, 368, 226, Bevel::Raised);
     for (int t = 0; t < 2; ++t) {
-        if (t != shell.datetime_tab) tab(ui, tab_x[t], tab_w[t], tabs[t], false);
+        if (t != shell.datetime_tab) pc_tab(ui, tab_x[t], 68, tab_w[t], tabs[t], false);
         if (ui.in.left_click && ui.in.in(tab_x[t], 44, tab_w[t], 24)) {
             ui.in.left_click = false;
             if (t != shell.datetime_tab) pc_play(ui, pc_sound::click, 0.3f);
             shell.datetime_tab = t;
         }
     }
-    tab(ui, tab_x[shell.datetime_tab], tab_w[shell.datetime_tab], tabs[shell.datetime_tab], true);
+    pc_tab(ui, tab_x[shell.datetime_tab], 68, tab_w[shell.datetime_tab], tabs[shell.datetime_tab], true);
     if (shell.datetime_tab == 0)
         date_tab(game);
     else

@@ -262,6 +262,11 @@ void pc_progress(PcUi& ui, int x, int y, int w, int h, float fraction);
 void pc_focus_rect(PcUi& ui, int x, int y, int w, int h);
 // The caption under a large icon, centred on cx.
 void pc_icon_label(PcUi& ui, int cx, int y, int width, std::string_view text, bool selected, bool on_desktop);
+// A group's etched frame with its title at the top left.
+void pc_group_box(PcUi& ui, int x, int y, int w, int h, std::string_view title);
+// A tab standing on a panel whose top edge is at panel_y; the current one is taller and open
+// towards the panel.
+void pc_tab(PcUi& ui, int x, int panel_y, int w, std::string_view label, bool current);
 // Small glyphs.
 enum class Arrow : uint8_t { Up, Down, Left, Right };
 void pc_arrow(PcUi& ui, int cx, int cy, Arrow direction, uint32_t colour);

@@ -391,3 +391,22 @@ void pc_hand_pointer(PcUi& ui, int x, int y) {
     }
     draw_rows(p, left, y, kMask, black);
 }
+
+// [Groups and tabs]
+
+void pc_group_box(PcUi& ui, int x, int y, int w, int h, std::string_view title) {
+    PcPainter& p = *ui.painter;
+    pc_ring(ui, x, y + 6, w - 1, h - 7, pc_colour::shadow, pc_colour::shadow);
+    pc_ring(ui, x + 1, y + 7, w - 1, h - 7, pc_colour::white, pc_colour::white);
+    const int tw = pc_text_width(p, PcFont::Normal, title);
+    p.fill(x + 6, y, tw + 6, 13, pc_colour::face);
+    p.text(PcFont::Normal, x + 9, y, title, pc_colour::black);
+}
+
+void pc_tab(PcUi& ui, int x, int panel_y, int w, std::string_view label, bool current) {
+    const int y = panel_y - (current ? 24 : 22), h = current ? 25 : 22;
+    pc_bevel(ui, x, y, w, h, Bevel::Raised);
+    if (current) ui.painter->fill(x + 2, panel_y - 2, w - 4, 4, pc_colour::face);
+    ui.painter->text(PcFont::Normal, x + 8, ui.painter->center_y(PcFont::Normal, y, 22), label,
+                     pc_colour::black);
+}
