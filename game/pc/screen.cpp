@@ -52,7 +52,12 @@ void check_target(GameState& game) {
     PcScreenTarget& t = game.pc.target;
     if (t.checked) return;
     t.checked = true;
-    if (game.app.command_line.has("/nofbo") || !has_extension("GL_EXT_framebuffer_object")) return;
+    // The software renderer copies the back buffer about four times faster than it draws into a
+    // framebuffer object (0.8 against 2.8-4.6 ms a picture measured on llvmpipe): it copies unless
+    // "/fbo" asks otherwise. "/nofbo" copies everywhere.
+    const CommandLine& switches = game.app.command_line;
+    if (switches.has("/nofbo") || (game.app.driverless && !switches.has("/fbo"))) return;
+    if (!has_extension("GL_EXT_framebuffer_object")) return;
     FramebufferCalls& fb = fb_calls();
     fb.gen = reinterpret_cast<GenFramebuffers>(plat::gl_proc_address("glGenFramebuffersEXT"));
     fb.bind = reinterpret_cast<BindFramebuffer>(plat::gl_proc_address("glBindFramebufferEXT"));
