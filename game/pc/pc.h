@@ -59,7 +59,7 @@ void pc_note_booted(GameState& game);
 // [At the desk]
 // Sitting down: the pointer leaves the screen and the start menu and any dialog close.
 void pc_reset_session(GameState& game);
-// Standing up: the start menu and the context menus close.
+// Standing up: the start menu and the context menus close, and an icon being dragged stays put.
 void pc_leave_desk(GameState& game);
 // One frame at the desk, before drawing: input, and what the user asked of the power.
 void pc_frame_at_desk(GameState& game);

@@ -29,6 +29,8 @@ void pc_leave_desk(GameState& game) {
     shell.start_open = false;
     shell.start_submenu = 0;
     shell.menu = DesktopMenu::None;
+    shell.pressed = -1; // an icon held while getting up is not dropped anywhere
+    shell.dragging = false;
 }
 
 void pc_power_on(GameState& game) {
