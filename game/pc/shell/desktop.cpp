@@ -43,6 +43,10 @@ std::vector<desktop::ScanEntry> list_desktop_folder() {
         listing.push_back({found.name, (found.attributes & plat::kAttrDirectory) != 0});
     } while (plat::fs_find_next(find, found));
     plat::fs_find_close(find);
+    // By name, not in the order the disk happens to keep them.
+    std::sort(listing.begin(), listing.end(), [](const desktop::ScanEntry& a, const desktop::ScanEntry& b) {
+        return text::lower_1251(a.name) < text::lower_1251(b.name);
+    });
     return listing;
 }
 
@@ -379,12 +383,12 @@ void desktop_menu_draw(GameState& game) {
     PcShell& shell = game.pc.shell;
     PcUi& ui = game.pc.ui;
     if (shell.menu == DesktopMenu::None) return;
-    ui.popup_open = true;
     if (ui.close_popups) {
         ui.close_popups = false;
         shell.menu = DesktopMenu::None;
         return;
     }
+    ui.popup_open = true;
     // The menus were offered this frame's click before everything else: here they only draw.
     const PcInput saved = ui.in;
     ui.in.left_click = ui.in.right_click = false;
