@@ -94,9 +94,10 @@ void act(GameState& game, Action action) {
             tour_key(vk::Escape);
             break;
         case StandUp: {
-            char line[64];
-            std::snprintf(line, sizeof line, "room monitor picture: %.2f ms\r\n",
-                          pc_measure_room_picture(game, 40));
+            char line[96];
+            const RoomMonitorCost cost = pc_measure_room_monitor(game, 40);
+            std::snprintf(line, sizeof line, "room monitor: picture %.2f ms, change check %.2f ms\r\n",
+                          cost.picture_ms, cost.check_ms);
             diag_log_append(game.app, line);
             tour_key(vk::Escape);
             break;

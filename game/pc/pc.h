@@ -71,7 +71,11 @@ void pc_draw_at_desk(GameState& game);
 void pc_prepare_room_monitor(GameState& game);
 // The screen texture's extent in texture coordinates (for the monitor in the room).
 void pc_room_texture_extent(const GameState& game, float& s, float& t);
-// Diagnostics: milliseconds to draw one picture for the monitor in the room (the mean of `count`).
-double pc_measure_room_picture(GameState& game, int count);
+// Diagnostics: what the monitor in the room costs, in milliseconds (means of `count` runs): drawing
+// its picture, and the check every 0.25 s whether the picture changed.
+struct RoomMonitorCost {
+    double picture_ms = 0, check_ms = 0;
+};
+RoomMonitorCost pc_measure_room_monitor(GameState& game, int count);
 // Tours: the virtual pixel where the real pointer must go.
 void pc_point_at(const GameState& game, int x, int y, float& real_x, float& real_y);

@@ -248,6 +248,16 @@ void draw_desk_view(GameState& game, double time) {
     glEnable(GL_TEXTURE_2D);
 }
 
+// The fingerprint of the frame the computer would show now, drawn through no GL at all.
+uint32_t room_fingerprint(GameState& game) {
+    PcUi& ui = game.pc.ui;
+    FingerprintPainter fingerprint(painter(game));
+    ui.painter = &fingerprint;
+    render_screen(game, false);
+    ui.painter = &painter(game);
+    return fingerprint.fingerprint();
+}
+
 } // namespace
 
 void pc_draw_at_desk(GameState& game) {
@@ -262,14 +272,10 @@ void pc_prepare_room_monitor(GameState& game) {
     const double now = game.world.running_time;
     if (t.room_valid && now - t.room_drawn_at < kRoomRedraw) return;
     t.room_drawn_at = now;
-    // The frame goes through a fingerprint first: a picture that has not changed is not drawn again.
-    PcUi& ui = game.pc.ui;
-    FingerprintPainter fingerprint(painter(game));
-    ui.painter = &fingerprint;
-    render_screen(game, false);
-    ui.painter = &painter(game);
-    if (t.room_valid && fingerprint.fingerprint() == t.room_fingerprint) return;
-    t.room_fingerprint = fingerprint.fingerprint();
+    // A picture that has not changed is not drawn again.
+    const uint32_t fingerprint = room_fingerprint(game);
+    if (t.room_valid && fingerprint == t.room_fingerprint) return;
+    t.room_fingerprint = fingerprint;
     t.room_valid = true;
     render_into_target(game, false, screen_size(game, false));
 }
@@ -294,11 +300,16 @@ PcUi& pc_window_ui(GameState& game) {
     return ui;
 }
 
-double pc_measure_room_picture(GameState& game, int count) {
+RoomMonitorCost pc_measure_room_monitor(GameState& game, int count) {
+    RoomMonitorCost cost;
     glFinish();
-    const uint32_t start = plat::ticks_ms();
+    uint32_t start = plat::ticks_ms();
     for (int i = 0; i < count; ++i) render_into_target(game, false, screen_size(game, false));
     glFinish();
-    game.pc.target.room_valid = false;
-    return static_cast<double>(plat::ticks_ms() - start) / std::max(1, count);
+    cost.picture_ms = static_cast<double>(plat::ticks_ms() - start) / std::max(1, count);
+    start = plat::ticks_ms();
+    for (int i = 0; i < count; ++i) room_fingerprint(game);
+    cost.check_ms = static_cast<double>(plat::ticks_ms() - start) / std::max(1, count);
+    game.pc.target.room_valid = false; // drawn again at the next frame
+    return cost;
 }
