@@ -53,7 +53,6 @@ constexpr Step kSteps[] = {
     {1, "shot68_desktop2.bmp", StandUp},
     {3, "shot69_room.bmp", End},
 };
-constexpr int kStepCount = sizeof kSteps / sizeof kSteps[0];
 
 void point(GameState& game, int x, int y) {
     float rx = 0, ry = 0;
