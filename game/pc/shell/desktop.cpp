@@ -65,14 +65,15 @@ void refresh_icons(GameState& game) {
     PcShell& shell = game.pc.shell;
     const double now = game.world.running_time;
     if (now - shell.scanned_at >= kRescanSeconds) {
+        // The folder and the installed programs are read again together, not every frame.
         shell.scanned_at = now;
         shell.scan = desktop::filter_scan(list_desktop_folder());
+        const auto installed = [&](const char* key) {
+            return plat::ini_get_int(settings(game), "pc", key, 0) == 1;
+        };
+        shell.installed = {installed("ftpkur"), installed("dialcq"), installed("kosynka")};
     }
-    desktop::Installed installed;
-    installed.ftpkur = program_installed(game, "ftpkur");
-    installed.dialcq = program_installed(game, "dialcq");
-    installed.kosynka = program_installed(game, "kosynka");
-    shell.icons = desktop::build_icons(installed, shell.scan);
+    shell.icons = desktop::build_icons(shell.installed, shell.scan);
 }
 
 const desktop::DesktopIcon* icon_by_number(const PcShell& shell, int number) {
@@ -122,19 +123,10 @@ constexpr int kArrangeItem = 0, kCreateItem = 7, kPropertiesItem = 9;
 constexpr std::string_view kArrangeItems[] = {"по имени", "по типу"};
 constexpr std::string_view kCreateItems[] = {"Папку", "Текстовый документ"};
 
-bool is_picture_name(std::string_view name) {
-    for (const char* end : {".gif", ".jpg", ".jpeg", ".bmp", ".GIF", ".JPG", ".BMP"}) {
-        const std::string_view e(end);
-        if (name.size() > e.size() && name.substr(name.size() - e.size()) == e) return true;
-    }
-    return false;
-}
-
 // The icon menu's items for an icon.
 std::vector<std::string_view> icon_menu_items(const desktop::DesktopIcon& icon) {
     std::vector<std::string_view> items{"Открыть"};
-    if (icon.is_file() && !icon.folder && is_picture_name(icon.caption))
-        items.push_back("Сделать фоновым рисунком");
+    if (desktop::offers_wallpaper(icon)) items.push_back("Сделать фоновым рисунком");
     if (icon.is_file()) {
         items.push_back("");
         items.push_back("Удалить");
@@ -226,10 +218,6 @@ void icon_menu_action(GameState& game, std::string_view item) {
 }
 
 } // namespace
-
-bool program_installed(const GameState& game, const char* key) {
-    return plat::ini_get_int(game.app.settings_path, "pc", key, 0) == 1;
-}
 
 // The window kind of each program, brought to the front when it is opened.
 void shell_open_program(GameState& game, Program program) {

@@ -23,7 +23,8 @@ struct PcShell {
     double scanned_at = -1e9;
     bool positions_loaded = false;
     desktop::IconPositions positions;
-    int selected = -1; // icon number
+    desktop::Installed installed; // read with each scan
+    int selected = -1;            // icon number
     desktop::ClickMemory clicks;
     int pressed = -1; // the icon held since its press
     desktop::Point press, grab;

@@ -23,7 +23,6 @@ enum class Program : uint8_t {
 };
 // Opens the program when it exists on this computer and brings its kind to the front.
 void shell_open_program(GameState& game, Program program);
-bool program_installed(const GameState& game, const char* key);
 
 // The display properties' environment (settings file, documents root).
 const DisplayEnv& shell_display_env(GameState& game);

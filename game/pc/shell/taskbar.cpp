@@ -107,6 +107,7 @@ struct SubItem {
 };
 
 std::vector<SubItem> submenu_items(const GameState& game, int submenu) {
+    const desktop::Installed& installed = game.pc.shell.installed;
     std::vector<SubItem> items;
     switch (submenu) {
         case 1:
@@ -117,9 +118,9 @@ std::vector<SubItem> submenu_items(const GameState& game, int submenu) {
                      {"Пиксель-Сжим 2000", 11, true, 4},
                      {"Кнопкодел 2000", 12, true, 5},
                      {"Сапёр", 5, true, 6}};
-            if (program_installed(game, "kosynka")) items.push_back({"Косынка", 9, true, 7});
-            if (program_installed(game, "ftpkur")) items.push_back({"FTP-Курьер", 7, true, 8});
-            if (program_installed(game, "dialcq")) items.push_back({"DialCQ", 8, true, 9});
+            if (installed.kosynka) items.push_back({"Косынка", 9, true, 7});
+            if (installed.ftpkur) items.push_back({"FTP-Курьер", 7, true, 8});
+            if (installed.dialcq) items.push_back({"DialCQ", 8, true, 9});
             items.push_back({"Почта Экспресс", 26, true, 10});
             break;
         case 2: // the browser's favourites
