@@ -96,6 +96,58 @@ std::string native_path(const std::string& path);
 bool from_native_path(const std::string& native, std::string& out);
 
 // ---------------------------------------------------------------------------------------------
+// [Files below one root] — the in-game computer's disk. `root` is a folder path as above (it may
+// itself lie behind symbolic links); `rel` is a path below it: CP1251 names joined by backslashes,
+// "" for the root itself. Every operation refuses a `rel` with an empty, "." or ".." component or
+// a component holding '/' or a control character, never follows a symbolic link below the root,
+// never lists or touches a name that has no CP1251 form, and never replaces an existing entry
+// unless it says so. Only folders and regular files are seen: links, pipes and devices are not
+// listed, and opening one fails.
+
+struct RootEntry {
+    std::string name; // CP1251
+    bool folder = false;
+    uint64_t size = 0;
+    int64_t write_time = 0; // seconds since 1970 (UTC)
+    bool hidden = false;    // the host's own idea of hidden (a leading "." here)
+};
+struct RootStats {
+    int files = 0, folders = 0;
+    uint64_t bytes = 0;
+};
+
+// False for a path every operation would refuse.
+bool root_path_valid(std::string_view rel);
+// The host path of an entry below the root, for code that hands it to a decoder; false when refused.
+bool root_host_path(const std::string& root, std::string_view rel, std::string& out);
+// The folder's entries in directory order (at most `max`); false when it cannot be read.
+bool root_list(const std::string& root, std::string_view rel, std::vector<RootEntry>& out, size_t max);
+// The entry itself; false when it does not exist or is neither a folder nor a regular file.
+bool root_stat(const std::string& root, std::string_view rel, RootEntry& out);
+// Reads at most `max` bytes of a regular file; `full_size` gets its whole size. False when refused.
+bool root_load(const std::string& root, std::string_view rel, std::string& out, size_t max,
+               uint64_t* full_size = nullptr);
+// Replaces the file's contents through a temporary file and a rename: on failure the old file stays.
+bool root_save(const std::string& root, std::string_view rel, std::string_view data);
+// Writes a new file; false when anything already has that name. A failed write leaves no file.
+bool root_create_file(const std::string& root, std::string_view rel, std::string_view data);
+bool root_make_folder(const std::string& root, std::string_view rel); // false when it existed
+bool root_delete_file(const std::string& root, std::string_view rel);
+bool root_remove_folder(const std::string& root, std::string_view rel); // empty folders only
+// Renames or moves an entry, never replacing one. Across file systems a move is a copy and a
+// delete; if either fails the source stays whole and the result is false.
+bool root_move(const std::string& root, std::string_view from, std::string_view to);
+// Copies a file, or a folder with its content down to `depth` levels below it (deeper folders and
+// names without a CP1251 form are not copied and make the result false). Never replaces: a file
+// that cannot be copied whole leaves nothing under its name; files copied whole stay.
+bool root_copy(const std::string& root, std::string_view from, std::string_view to, int depth);
+// Deletes a file, or a folder with its content down to `depth` levels below it: what lies deeper,
+// and the folders holding it, stay. True when nothing is left.
+bool root_delete_tree(const std::string& root, std::string_view rel, int depth);
+// Files, folders and bytes below a folder, not visiting folders more than `depth` levels below it.
+RootStats root_stats(const std::string& root, std::string_view rel, int depth);
+
+// ---------------------------------------------------------------------------------------------
 // [Text for the user's own tools]
 // Text the player reads outside the game — reports and logs he is told to open in a text editor,
 // messages on the terminal — is in the encoding the host's tools expect: UTF-8 here (CP1251 on
