@@ -218,11 +218,11 @@ bool finish_file(Fd& fd, const void* data, size_t size) {
 }
 
 bool copy_bytes(int from, int to) {
-    std::vector<char> buffer(1 << 16);
+    char buffer[32768];
     for (;;) {
-        const ssize_t n = no_eintr([&] { return ::read(from, buffer.data(), buffer.size()); });
+        const ssize_t n = no_eintr([&] { return ::read(from, buffer, sizeof buffer); });
         if (n <= 0) return n == 0;
-        if (!internal::write_all(to, buffer.data(), static_cast<size_t>(n))) return false;
+        if (!internal::write_all(to, buffer, static_cast<size_t>(n))) return false;
     }
 }
 
@@ -235,8 +235,7 @@ bool copy_file(int from_dir, const std::string& from, int to_dir, const std::str
     Fd out = open_at(to_dir, to, O_WRONLY | O_CREAT | O_EXCL, st.st_mode & 0777);
     if (!out) return false;
     const timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};
-    bool ok = copy_bytes(in.get(), out.get()) && ::futimens(out.get(), times) == 0 &&
-              no_eintr([&] { return ::fsync(out.get()); }) == 0;
+    bool ok = copy_bytes(in.get(), out.get()) && ::futimens(out.get(), times) == 0;
     ok = out.close() && ok;
     if (!ok) unlink_at(to_dir, to, 0);
     return ok;
@@ -467,23 +466,26 @@ bool root_move(const std::string& root, std::string_view from, std::string_view 
             return true;
         if (errno != EXDEV) return false;
     }
-    // The target lies on another file system mounted below the root: copy, then delete. If the
-    // delete fails, the copy is kept whole: removing it would lose what is already gone.
-    if (S_ISREG(st.st_mode))
-        return copy_file(source.dir.get(), source.name, target.dir.get(), target.name) &&
-               unlink_at(source.dir.get(), source.name, 0);
-    if (inside(to, from)) return false;
-    switch (copy_folder(source.dir.get(), source.name, target.dir.get(), target.name, 1, kRootMoveDepth,
-                        nullptr)) {
-        case Copied::Nothing:
-            return false;
-        case Copied::Part:
+    // The target lies on another file system mounted below the root: copy, make the copy durable,
+    // then delete the source. If the delete fails, the copy is kept whole: removing it would lose
+    // what is already gone from the source.
+    const bool folder = S_ISDIR(st.st_mode);
+    if (folder && inside(to, from)) return false;
+    const Copied copied = folder ? copy_folder(source.dir.get(), source.name, target.dir.get(), target.name,
+                                               1, kRootMoveDepth, nullptr)
+                          : copy_file(source.dir.get(), source.name, target.dir.get(), target.name)
+                              ? Copied::Whole
+                              : Copied::Nothing;
+    if (copied == Copied::Nothing) return false;
+    if (copied == Copied::Part || no_eintr([&] { return ::syncfs(target.dir.get()); }) != 0) {
+        if (folder)
             delete_folder(target.dir.get(), target.name, 1, kRootMoveDepth);
-            return false;
-        case Copied::Whole:
-            break;
+        else
+            unlink_at(target.dir.get(), target.name, 0);
+        return false;
     }
-    return delete_folder(source.dir.get(), source.name, 1, kRootMoveDepth);
+    return folder ? delete_folder(source.dir.get(), source.name, 1, kRootMoveDepth)
+                  : unlink_at(source.dir.get(), source.name, 0);
 }
 
 bool root_copy(const std::string& root, std::string_view from, std::string_view to, int depth) {

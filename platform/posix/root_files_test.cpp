@@ -224,4 +224,266 @@ TEST_F(RootFiles, PermissionBitsAndWriteTimeAreCopied) {
     umask(old_mask);
 }
 
+// A file-size limit makes writes fail half-way, deterministically and even for root.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        old_handler_ = ::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = old_;
+        small.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        ::signal(SIGXFSZ, old_handler_);
+    }
+
+  private:
+    rlimit old_{};
+    void (*old_handler_)(int) = nullptr;
+};
+
+struct FakeCrossDevice {
+    FakeCrossDevice() { plat::set_fake_cross_device_moves(true); }
+    ~FakeCrossDevice() { plat::set_fake_cross_device_moves(false); }
+};
+
+TEST_F(RootFiles, LinksBelowTheRootAreNeverFollowed) {
+    TestFolder outside;
+    fs::create_directory(outside.native + "/sub");
+    write_host(outside.native + "/secret.txt", "secret");
+    write_host(outside.native + "/sub/deep.txt", "deep");
+    fs::create_directory_symlink(outside.native, host + "/mid");
+    fs::create_symlink(outside.native + "/secret.txt", host + "/end.txt");
+    fs::create_directory_symlink(outside.native + "/sub", host + "/enddir");
+    fs::create_directory(host + "/box");
+    write_host(host + "/box/own.txt", "own");
+    fs::create_directory_symlink(outside.native, host + "/box/link");
+    const auto before = snapshot(outside.native);
+
+    for (const std::string rel : {"mid\\secret.txt", "mid\\sub", "end.txt", "enddir", "enddir\\deep.txt"}) {
+        SCOPED_TRACE(rel);
+        std::string out;
+        plat::RootEntry entry;
+        EXPECT_FALSE(plat::root_load(root, rel, out, 100));
+        EXPECT_FALSE(plat::root_stat(root, rel, entry));
+        EXPECT_FALSE(plat::root_host_path(root, rel, out));
+        EXPECT_FALSE(plat::root_save(root, rel, "x"));
+        EXPECT_FALSE(plat::root_create_file(root, rel + "\\new.txt", "x"));
+        EXPECT_FALSE(plat::root_make_folder(root, rel + "\\new"));
+        EXPECT_FALSE(plat::root_delete_file(root, rel));
+        EXPECT_FALSE(plat::root_remove_folder(root, rel));
+        EXPECT_FALSE(plat::root_delete_tree(root, rel, 8));
+        EXPECT_FALSE(plat::root_copy(root, rel, "copied", 8));
+        EXPECT_FALSE(plat::root_copy(root, "box\\own.txt", rel + "\\own.txt", 8));
+        EXPECT_FALSE(plat::root_move(root, rel, "moved"));
+        EXPECT_FALSE(plat::root_move(root, "box\\own.txt", rel + "\\own.txt"));
+        EXPECT_EQ(plat::root_stats(root, rel, 8).files, 0);
+    }
+    EXPECT_EQ(listed(root, ""), std::vector<std::string>{"box\\"});
+    EXPECT_EQ(listed(root, "mid"), std::vector<std::string>{"<unreadable>"});
+    const plat::RootStats stats = plat::root_stats(root, "", 8);
+    EXPECT_EQ(stats.files, 1);
+    EXPECT_EQ(stats.folders, 1);
+
+    // A folder holding a link: the copy leaves the link out (and says so), a move across file
+    // systems fails whole, and a delete removes the link itself.
+    EXPECT_FALSE(plat::root_copy(root, "box", "boxcopy", 8));
+    EXPECT_EQ(listed(root, "boxcopy"), std::vector<std::string>{"own.txt"});
+    {
+        FakeCrossDevice fake;
+        EXPECT_FALSE(plat::root_move(root, "box", "moved"));
+    }
+    EXPECT_FALSE(fs::exists(host + "/moved"));
+    EXPECT_TRUE(fs::is_symlink(host + "/box/link"));
+    EXPECT_TRUE(plat::root_delete_tree(root, "box", 8));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(host + "/box")));
+
+    EXPECT_EQ(snapshot(outside.native), before);
+    for (const char* link : {"/mid", "/end.txt", "/enddir"}) EXPECT_TRUE(fs::is_symlink(host + link)) << link;
+    EXPECT_FALSE(fs::exists(host + "/copied"));
+
+    // The root itself may lie behind a link.
+    fs::create_directory_symlink(host, scratch.native + "/via");
+    EXPECT_EQ(loaded(scratch / "via", "boxcopy\\own.txt"), "own");
+}
+
+TEST_F(RootFiles, NamesDifferingOnlyInCaseAreDifferentNames) {
+    // This file system tells case apart: a rename to another case is an ordinary rename.
+    ASSERT_TRUE(plat::root_create_file(root, "A.txt", "upper"));
+    EXPECT_TRUE(plat::root_move(root, "A.txt", "a.txt"));
+    EXPECT_EQ(listed(root, ""), std::vector<std::string>{"a.txt"});
+    ASSERT_TRUE(plat::root_create_file(root, "B.txt", "B"));
+    ASSERT_TRUE(plat::root_create_file(root, "b.txt", "b"));
+    EXPECT_FALSE(plat::root_move(root, "B.txt", "b.txt"));
+    EXPECT_FALSE(plat::root_copy(root, "B.txt", "b.txt", 8));
+    EXPECT_FALSE(plat::root_create_file(root, "b.txt", "again"));
+    EXPECT_EQ(loaded(root, "B.txt"), "B");
+    EXPECT_EQ(loaded(root, "b.txt"), "b");
+}
+
+TEST_F(RootFiles, MovesAcrossFileSystemsCopyThenDelete) {
+    FakeCrossDevice fake;
+    ASSERT_TRUE(plat::root_create_file(root, "f.txt", "file"));
+    ASSERT_TRUE(plat::root_make_folder(root, "src"));
+    ASSERT_TRUE(plat::root_make_folder(root, "src\\sub"));
+    ASSERT_TRUE(plat::root_create_file(root, "src\\sub\\b.txt", "b"));
+    ASSERT_TRUE(plat::root_create_file(root, "src\\.hidden", "h"));
+
+    EXPECT_TRUE(plat::root_move(root, "f.txt", "g.txt"));
+    EXPECT_TRUE(plat::root_move(root, "src", "dst"));
+    EXPECT_EQ(listed(root, ""), (std::vector<std::string>{"dst\\", "g.txt"}));
+    EXPECT_EQ(loaded(root, "g.txt"), "file");
+    EXPECT_EQ(loaded(root, "dst\\sub\\b.txt"), "b");
+    EXPECT_EQ(loaded(root, "dst\\.hidden"), "h");
+    EXPECT_FALSE(plat::root_move(root, "g.txt", "dst\\.hidden")); // never replaces
+    EXPECT_EQ(loaded(root, "dst\\.hidden"), "h");
+    EXPECT_FALSE(plat::root_move(root, "dst", "dst\\sub\\inside"));
+
+    // A copy that fails (a file too big to write here) leaves the source whole and no target.
+    ASSERT_TRUE(plat::root_create_file(root, "dst\\sub\\big.bin", std::string(100000, 'b')));
+    const auto before = snapshot(host);
+    {
+        FileSizeLimit limit(16384);
+        EXPECT_FALSE(plat::root_move(root, "dst", "moved"));
+        EXPECT_FALSE(plat::root_move(root, "dst\\sub\\big.bin", "big.bin"));
+    }
+    EXPECT_EQ(snapshot(host), before);
+}
+
+TEST_F(RootFiles, AWriteCutShortLeavesNoPartialFile) {
+    ASSERT_TRUE(plat::root_make_folder(root, "folder"));
+    ASSERT_TRUE(plat::root_create_file(root, "folder\\small.txt", "small"));
+    ASSERT_TRUE(plat::root_create_file(root, "folder\\big.bin", std::string(100000, 'b')));
+    FileSizeLimit limit(16384);
+    EXPECT_FALSE(plat::root_copy(root, "folder\\big.bin", "big.bin", 8));
+    EXPECT_FALSE(plat::root_create_file(root, "new.bin", std::string(100000, 'n')));
+    EXPECT_FALSE(plat::root_save(root, "folder\\small.txt", std::string(100000, 's')));
+    EXPECT_EQ(loaded(root, "folder\\small.txt"), "small");
+    // A folder copy keeps the files copied whole.
+    EXPECT_FALSE(plat::root_copy(root, "folder", "copy", 8));
+    EXPECT_EQ(listed(root, "copy"), std::vector<std::string>{"small.txt"});
+    EXPECT_EQ(listed(root, ""), (std::vector<std::string>{"copy\\", "folder\\"}));
+    EXPECT_EQ(listed(root, "folder"), (std::vector<std::string>{"big.bin", "small.txt"})); // no temporary
+}
+
+TEST_F(RootFiles, AFolder200DeepIsWalkedToTheDepthLimitOnly) {
+    // deep\d\d...\d, 200 folders, each holding a one-byte file f.
+    std::string path = host + "/deep";
+    fs::create_directory(path);
+    for (int level = 1; level <= 200; ++level) {
+        path += "/d";
+        fs::create_directory(path);
+        write_host(path + "/f", "x");
+    }
+    const auto stats_of = [&](const char* rel, int depth) {
+        const plat::RootStats s = plat::root_stats(root, rel, depth);
+        return std::vector<uint64_t>{uint64_t(s.files), uint64_t(s.folders), s.bytes};
+    };
+    // Depth 8: the folders of levels 1 to 8 are entered, the one at level 9 only counted.
+    EXPECT_EQ(stats_of("deep", 8), (std::vector<uint64_t>{8, 9, 8}));
+    EXPECT_EQ(stats_of("deep", 1000), (std::vector<uint64_t>{200, 200, 200}));
+
+    EXPECT_FALSE(plat::root_copy(root, "deep", "part", 8));
+    EXPECT_EQ(stats_of("part", 1000), (std::vector<uint64_t>{8, 8, 8}));
+    EXPECT_TRUE(plat::root_copy(root, "deep", "whole", 250));
+    EXPECT_EQ(stats_of("whole", 1000), (std::vector<uint64_t>{200, 200, 200}));
+    {
+        FakeCrossDevice fake; // deeper than a move copies: nothing moves
+        EXPECT_FALSE(plat::root_move(root, "whole", "moved"));
+    }
+    EXPECT_FALSE(fs::exists(host + "/moved"));
+    EXPECT_EQ(stats_of("whole", 1000), (std::vector<uint64_t>{200, 200, 200}));
+
+    // The files of the folders entered go; all folders stay, as they hold the deeper ones.
+    EXPECT_FALSE(plat::root_delete_tree(root, "deep", 8));
+    EXPECT_EQ(stats_of("deep", 1000), (std::vector<uint64_t>{192, 200, 192}));
+    EXPECT_TRUE(plat::root_delete_tree(root, "deep", 250));
+    EXPECT_TRUE(plat::root_delete_tree(root, "whole", 250));
+    EXPECT_TRUE(plat::root_delete_tree(root, "part", 8));
+    EXPECT_EQ(listed(root, ""), std::vector<std::string>{});
+}
+
+TEST_F(RootFiles, EmptyAndSparseHugeFilesReportTheirWholeSize) {
+    ASSERT_TRUE(plat::root_create_file(root, "empty", ""));
+    constexpr uint64_t huge = (uint64_t(1) << 31) + 5; // past 32 bits of size
+    {
+        std::ofstream(host + "/huge") << "head";
+        fs::resize_file(host + "/huge", huge); // sparse: no disk space used
+    }
+    uint64_t full = 1;
+    std::string out = "x";
+    EXPECT_TRUE(plat::root_load(root, "empty", out, 100, &full));
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(full, 0u);
+    EXPECT_TRUE(plat::root_load(root, "huge", out, 6, &full));
+    EXPECT_EQ(out, std::string("head\0\0", 6));
+    EXPECT_EQ(full, huge);
+    plat::RootEntry entry;
+    ASSERT_TRUE(plat::root_stat(root, "huge", entry));
+    EXPECT_EQ(entry.size, huge);
+    std::vector<plat::RootEntry> entries;
+    ASSERT_TRUE(plat::root_list(root, "", entries, 10));
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].size + entries[1].size, huge);
+    EXPECT_EQ(plat::root_stats(root, "", 8).bytes, huge);
+}
+
+TEST_F(RootFiles, PipesAreNeitherListedNorOpened) {
+    ASSERT_TRUE(plat::root_make_folder(root, "box"));
+    ASSERT_TRUE(plat::root_create_file(root, "box\\a.txt", "a"));
+    ASSERT_EQ(::mkfifo((host + "/box/pipe").c_str(), 0644), 0);
+    EXPECT_EQ(listed(root, "box"), std::vector<std::string>{"a.txt"});
+    // No writer is there: opening the pipe to read it would wait forever (the alarm ends the
+    // program instead of letting it hang).
+    ::alarm(20);
+    std::string out;
+    plat::RootEntry entry;
+    EXPECT_FALSE(plat::root_load(root, "box\\pipe", out, 100));
+    EXPECT_FALSE(plat::root_stat(root, "box\\pipe", entry));
+    EXPECT_FALSE(plat::root_host_path(root, "box\\pipe", out));
+    EXPECT_FALSE(plat::root_save(root, "box\\pipe", "x"));
+    EXPECT_FALSE(plat::root_create_file(root, "box\\pipe", "x"));
+    EXPECT_FALSE(plat::root_delete_file(root, "box\\pipe"));
+    EXPECT_FALSE(plat::root_copy(root, "box\\pipe", "copy", 8));
+    EXPECT_FALSE(plat::root_move(root, "box\\pipe", "moved"));
+    EXPECT_EQ(plat::root_stats(root, "box", 8).files, 1);
+    EXPECT_FALSE(plat::root_copy(root, "box", "boxcopy", 8));
+    ::alarm(0);
+    EXPECT_EQ(listed(root, "boxcopy"), std::vector<std::string>{"a.txt"});
+    // Deleting the folder deletes what can be seen; the pipe and its folder stay.
+    EXPECT_FALSE(plat::root_delete_tree(root, "box", 8));
+    EXPECT_TRUE(fs::is_fifo(host + "/box/pipe"));
+    EXPECT_FALSE(fs::exists(host + "/box/a.txt"));
+}
+
+TEST_F(RootFiles, NamesThatCannotBeNamedAreNeitherListedNorTouched) {
+    fs::create_directory(host + "/box");
+    const std::vector<std::string> unnamed = {
+        "\xFF\xFE.txt",     // not UTF-8
+        "\xE4\xB8\xAD.txt", // U+4E2D, no CP1251 form
+        "a\\b",             // would read as folder a, file b
+        "bell\x07",         // a control character
+    };
+    for (const std::string& name : unnamed) write_host(host + "/box/" + name, "keep " + name);
+    write_host(host + "/box/ok.txt", "ok");
+    fs::create_directory(host + "/box/a");
+    write_host(host + "/box/a/b", "real");
+
+    EXPECT_EQ(listed(root, "box"), (std::vector<std::string>{"a\\", "ok.txt"}));
+    EXPECT_EQ(loaded(root, "box\\a\\b"), "real");
+    EXPECT_TRUE(plat::root_delete_file(root, "box\\a\\b"));
+    const plat::RootStats stats = plat::root_stats(root, "box", 8);
+    EXPECT_EQ(stats.files, 1);
+    EXPECT_EQ(stats.bytes, 2u);
+    EXPECT_FALSE(plat::root_copy(root, "box", "copy", 8));
+    EXPECT_EQ(listed(root, "copy"), (std::vector<std::string>{"a\\", "ok.txt"}));
+    EXPECT_EQ(snapshot(host + "/copy").size(), 2u);
+    EXPECT_FALSE(plat::root_delete_tree(root, "box", 8));
+    std::map<std::string, std::string> left;
+    for (const std::string& name : unnamed) left[name] = "keep " + name;
+    EXPECT_EQ(snapshot(host + "/box"), left);
+}
+
 } // namespace
