@@ -98,7 +98,7 @@ bool from_native_path(const std::string& native, std::string& out);
 // ---------------------------------------------------------------------------------------------
 // [Files below one root] — the in-game computer's disk. `root` is a folder path as above (it may
 // itself lie behind symbolic links); `rel` is a path below it: CP1251 names joined by backslashes,
-// "" for the root itself (which can be listed, measured and read, never deleted, moved or
+// "" for the root itself (which can be listed, measured and named, never deleted, moved or
 // replaced). Every operation refuses a `rel` with an empty, "." or ".." component or a component
 // holding '/' or a control character, or one that makes `root` + "\\" + `rel` longer than
 // kMaxPath. No operation follows a symbolic link below the root, middle or end: one there makes

@@ -1,7 +1,7 @@
 // The computer's disk over POSIX. Every operation walks from the root with directory descriptors,
 // opening each folder below it with O_NOFOLLOW, and ends with an *at call on the last name: no
-// symbolic link, no rename made meanwhile and no path length can lead it outside the root.
-// Recursive walks hold one or two descriptors per level and never build a host path.
+// symbolic link, even one put there meanwhile, leads it outside the root. Recursive walks hold
+// one or two descriptors per level and never build a host path, so depth is no limit but theirs.
 #include "platform/platform.h"
 
 #include "common/cp1251.h"
