@@ -248,8 +248,14 @@ std::string pc_fit_text(const PcPainter& painter, PcFont font, std::string_view 
 // character that does not fit; a line feed ends a line). Returns the number of lines drawn.
 int pc_text_wrapped(PcUi& ui, PcFont font, int x, int y, int width, int line_height, std::string_view text,
                     uint32_t colour);
+// The number of lines pc_text_wrapped draws.
+int pc_text_line_count(const PcPainter& painter, PcFont font, std::string_view text, int width);
 bool pc_button(PcUi& ui, int x, int y, int w, int h, std::string_view label, bool enabled);
 bool pc_dialog_button(PcUi& ui, int x, int y, int w, std::string_view label, bool available, bool enabled);
+// A toolbar's flat button, as wide as its label + 14 and 22 high: outlined while the pointer is
+// over it, pressed while held, embossed when unavailable. True when clicked.
+bool pc_flat_button(PcUi& ui, int x, int y, std::string_view label, bool available, bool enabled);
+int pc_flat_button_width(const PcPainter& painter, std::string_view label);
 // A row of menu titles; `open` is 0 or the open title + 1. `out_x` gets the open title's x.
 // True when the bar took the click.
 bool pc_menu_bar(PcUi& ui, int x, int y, const std::string_view* titles, int count, int& open, bool enabled,

@@ -206,6 +206,27 @@ bool pc_dialog_button(PcUi& ui, int x, int y, int w, std::string_view label, boo
     return push_button(ui, x, y, w, 23, label, available, enabled, 0.4f);
 }
 
+int pc_flat_button_width(const PcPainter& painter, std::string_view label) {
+    return pc_text_width(painter, PcFont::Normal, label) + 14;
+}
+
+bool pc_flat_button(PcUi& ui, int x, int y, std::string_view label, bool available, bool enabled) {
+    PcPainter& p = *ui.painter;
+    const int w = pc_flat_button_width(p, label), h = 22;
+    const bool over = enabled && available && ui.in.in(x, y, w, h);
+    const bool held = over && ui.in.left_held;
+    if (over) pc_ring(ui, x, y, w, h, held ? shadow : highlight, held ? highlight : shadow);
+    const int ty = p.center_y(PcFont::Normal, y, h) + (held ? 1 : 0);
+    if (available)
+        p.text(PcFont::Normal, x + 7 + (held ? 1 : 0), ty, label, black);
+    else
+        pc_text_embossed(ui, PcFont::Normal, x + 7, ty, label);
+    if (!over || !ui.in.left_click) return false;
+    ui.in.left_click = false;
+    pc_play(ui, pc_sound::click, 0.4f);
+    return true;
+}
+
 // [Glyphs]
 
 void pc_arrow(PcUi& ui, int cx, int cy, Arrow direction, uint32_t colour) {
@@ -324,17 +345,17 @@ namespace {
 
 constexpr int kMessageX = 91, kMessageW = 330;
 
-int wrapped_line_count(const PcPainter& p, std::string_view text, int width) {
+} // namespace
+
+int pc_text_line_count(const PcPainter& painter, PcFont font, std::string_view text, int width) {
     int lines = 0;
     for (size_t pos = 0; pos < text.size(); ++lines)
-        pos = wrap_line(p.advance(PcFont::Normal), text, pos, width, text.size()).next;
+        pos = wrap_line(painter.advance(font), text, pos, width, text.size()).next;
     return lines;
 }
 
-} // namespace
-
 int pc_message_height(const PcPainter& painter, std::string_view text) {
-    const int lines = wrapped_line_count(painter, text, 250);
+    const int lines = pc_text_line_count(painter, PcFont::Normal, text, 250);
     return lines <= 2 ? 124 : lines * 15 + 84;
 }
 

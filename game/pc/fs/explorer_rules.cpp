@@ -1,4 +1,4 @@
-#include "game/pc/docs/explorer_rules.h"
+#include "game/pc/fs/explorer_rules.h"
 
 #include "common/keys.h"
 #include "game/pc/ui/pc_ui.h"
