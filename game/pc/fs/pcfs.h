@@ -1,6 +1,8 @@
 // The in-game computer's documents: the folder "Dialgrad Veve" in the player's documents folder.
 #pragma once
 
+#include "game/pc/fs/fs_rules.h"
+
 #include <string>
 
 // The root folder, created when missing. False when neither the documents folder nor the
