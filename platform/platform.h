@@ -98,14 +98,22 @@ bool from_native_path(const std::string& native, std::string& out);
 // ---------------------------------------------------------------------------------------------
 // [Files below one root] — the in-game computer's disk. `root` is a folder path as above (it may
 // itself lie behind symbolic links); `rel` is a path below it: CP1251 names joined by backslashes,
-// "" for the root itself. Every operation refuses a `rel` with an empty, "." or ".." component or
-// a component holding '/' or a control character, never follows a symbolic link below the root,
-// never lists or touches a name that has no CP1251 form, and never replaces an existing entry
-// unless it says so. Only folders and regular files are seen: links, pipes and devices are not
-// listed, and opening one fails.
+// "" for the root itself (which can be listed, measured and named, never deleted, moved or
+// replaced). Every operation refuses a `rel` with an empty, "." or ".." component or a component
+// holding '/' or a control character, or one that makes `root` + "\\" + `rel` longer than
+// kMaxPath. No operation follows a symbolic link below the root, middle or end: one there makes
+// it fail. Names with no CP1251 form, or holding a backslash or a control character, cannot be
+// named and are never listed or touched. Only folders and regular files are seen: links, pipes,
+// sockets and devices are not listed, and opening one fails (a pipe never blocks). Nothing
+// replaces an existing entry unless it says so.
+//
+// Depth: the entries of the folder an operation starts from are level 1, theirs level 2, and so
+// on. A recursive operation enters the folders of levels 1 to `depth` (their files are handled);
+// folders at deeper levels are not entered (with depth 8, a folder nested 9 levels below is left
+// out). Depth 0 handles only the folder's own files.
 
 struct RootEntry {
-    std::string name; // CP1251
+    std::string name; // CP1251; "" for the root itself
     bool folder = false;
     uint64_t size = 0;
     int64_t write_time = 0; // seconds since 1970 (UTC)
@@ -118,7 +126,9 @@ struct RootStats {
 
 // False for a path every operation would refuse.
 bool root_path_valid(std::string_view rel);
-// The host path of an entry below the root, for code that hands it to a decoder; false when refused.
+// The host path (UTF-8, '/') of an existing folder or regular file below the root, for code that
+// hands it to a decoder; false when refused. The decoder opens it by name later, so this is only
+// as safe as the folder is still.
 bool root_host_path(const std::string& root, std::string_view rel, std::string& out);
 // The folder's entries in directory order (at most `max`); false when it cannot be read.
 bool root_list(const std::string& root, std::string_view rel, std::vector<RootEntry>& out, size_t max);
@@ -128,24 +138,37 @@ bool root_stat(const std::string& root, std::string_view rel, RootEntry& out);
 bool root_load(const std::string& root, std::string_view rel, std::string& out, size_t max,
                uint64_t* full_size = nullptr);
 // Replaces the file's contents through a temporary file and a rename: on failure the old file stays.
+// Creates the file when missing; fails when the name is a folder or anything but a regular file.
 bool root_save(const std::string& root, std::string_view rel, std::string_view data);
 // Writes a new file; false when anything already has that name. A failed write leaves no file.
 bool root_create_file(const std::string& root, std::string_view rel, std::string_view data);
 bool root_make_folder(const std::string& root, std::string_view rel); // false when it existed
 bool root_delete_file(const std::string& root, std::string_view rel);
 bool root_remove_folder(const std::string& root, std::string_view rel); // empty folders only
-// Renames or moves an entry, never replacing one. Across file systems a move is a copy and a
-// delete; if either fails the source stays whole and the result is false.
+// Renames or moves an entry, never replacing one. Across file systems a move is a copy (of a folder
+// down to kRootMoveDepth levels) and a delete: when the copy fails, what was copied is removed and
+// the source stays whole; when the delete fails, the copy stays whole, what could not be deleted
+// stays at the source, and the result is false.
+constexpr int kRootMoveDepth = 64;
 bool root_move(const std::string& root, std::string_view from, std::string_view to);
-// Copies a file, or a folder with its content down to `depth` levels below it (deeper folders and
-// names without a CP1251 form are not copied and make the result false). Never replaces: a file
-// that cannot be copied whole leaves nothing under its name; files copied whole stay.
+// Copies a file, or a folder with its content down to `depth` levels. Never replaces: a file that
+// cannot be copied whole leaves nothing under its name; files copied whole stay. The result is
+// true only for a whole copy: folders too deep, names that cannot be named, links, pipes and
+// devices are not copied and make it false. Permission bits and a file's write time are copied,
+// the owner is not. A folder cannot be copied into itself.
 bool root_copy(const std::string& root, std::string_view from, std::string_view to, int depth);
-// Deletes a file, or a folder with its content down to `depth` levels below it: what lies deeper,
-// and the folders holding it, stay. True when nothing is left.
+// Deletes a file, or a folder with its content down to `depth` levels: what lies deeper, and the
+// folders holding it, stay. Symbolic links inside are removed as links (their targets are never
+// touched); pipes, devices and names that cannot be named stay, and so does their folder. True
+// when nothing is left.
 bool root_delete_tree(const std::string& root, std::string_view rel, int depth);
-// Files, folders and bytes below a folder, not visiting folders more than `depth` levels below it.
+// Files, folders and bytes below a folder (zero for anything else), not entering folders deeper
+// than `depth` levels (they are counted, their content is not). Names beginning with "." are left
+// out, and so is everything inside such a folder.
 RootStats root_stats(const std::string& root, std::string_view rel, int depth);
+
+// Tests: while set, moves behave as if source and target lay on different file systems.
+void set_fake_cross_device_moves(bool on);
 
 // ---------------------------------------------------------------------------------------------
 // [Text for the user's own tools]

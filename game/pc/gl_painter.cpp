@@ -44,31 +44,46 @@ void quad(unsigned texture, float x, float y, float w, float h, float s1, float 
 } // namespace
 
 PcGlPainter::PcGlPainter(const FontState& fonts) : fonts_(fonts) {
-    for (int f = 0; f < 4; ++f) {
-        advance_[static_cast<size_t>(f)] = font(static_cast<PcFont>(f)).advance;
-        for (int c = 0; c < kFirstDrawnCode; ++c)
-            advance_[static_cast<size_t>(f)][static_cast<size_t>(c)] = 0;
-    }
+    for (int f = 0; f < static_cast<int>(PcFont::NotepadFirst); ++f) font(static_cast<PcFont>(f));
 }
 
 PcGlPainter::~PcGlPainter() {
     for (unsigned name : icons_)
         if (name) glDeleteTextures(1, &name);
     if (checker_) glDeleteTextures(1, &checker_);
+    for (const auto& made : notepad_fonts_)
+        if (made && made->texture) glDeleteTextures(1, &made->texture);
+}
+
+void PcGlPainter::set_advance(PcFont f, const Font& made) const {
+    auto& advance = advance_[static_cast<size_t>(f)];
+    advance = made.advance;
+    for (int c = 0; c < kFirstDrawnCode; ++c) advance[static_cast<size_t>(c)] = 0;
+}
+
+const Font& PcGlPainter::notepad_font(PcFont f) const {
+    static constexpr const char* kFaces[kNotepadFaces] = {"Lucida Console", "Courier New", "Tahoma",
+                                                          "Times New Roman"};
+    static constexpr int kPoints[kNotepadSizes] = {8, 10, 12, 14, 16};
+    const int index = static_cast<int>(f) - static_cast<int>(PcFont::NotepadFirst);
+    std::unique_ptr<Font>& made = notepad_fonts_[static_cast<size_t>(index)];
+    if (!made) {
+        made = std::make_unique<Font>();
+        make_font(*made, kFaces[index / kNotepadSizes], kPoints[index % kNotepadSizes] * 96 / 72, false,
+                  false);
+        set_advance(f, *made);
+    }
+    return *made;
 }
 
 const Font& PcGlPainter::font(PcFont f) const {
-    switch (f) {
-        case PcFont::Bold:
-            return fonts_.bold;
-        case PcFont::Logo:
-            return fonts_.large;
-        case PcFont::Bios:
-            return fonts_.mono;
-        case PcFont::Normal:
-            break;
-    }
-    return fonts_.small;
+    if (f >= PcFont::NotepadFirst && static_cast<int>(f) < kPcFontCount) return notepad_font(f);
+    const Font& shared = f == PcFont::Bold   ? fonts_.bold
+                         : f == PcFont::Logo ? fonts_.large
+                         : f == PcFont::Bios ? fonts_.mono
+                                             : fonts_.small;
+    if (advance_[static_cast<size_t>(f)][' '] == 0) set_advance(f, shared);
+    return shared;
 }
 
 void PcGlPainter::set_space(float scale, int target_height) {
@@ -135,6 +150,7 @@ void PcGlPainter::text_up(PcFont f, int x, int y, std::string_view s, uint32_t c
 }
 
 const std::array<uint8_t, 256>& PcGlPainter::advance(PcFont f) const {
+    font(f); // a Notepad font is made on first use
     return advance_[static_cast<size_t>(f)];
 }
 

@@ -5,6 +5,7 @@
 #include "game/pc/ui/pc_ui.h"
 
 #include <array>
+#include <memory>
 
 struct FontState;
 struct Font;
@@ -36,11 +37,16 @@ class PcGlPainter final : public PcPainter {
 
   private:
     const Font& font(PcFont f) const;
+    const Font& notepad_font(PcFont f) const;
+    void set_advance(PcFont f, const Font& made) const;
     unsigned icon_texture(int icon, bool large, bool selected);
 
     const FontState& fonts_;
-    std::array<std::array<uint8_t, 256>, 4> advance_{}; // control codes draw nothing and take no room
-    std::array<unsigned, kPcIconCount * 3> icons_{};    // large, large selected, small
+    // Notepad's fonts, made when first asked for.
+    mutable std::array<std::unique_ptr<Font>, kNotepadFaces * kNotepadSizes> notepad_fonts_;
+    // Control codes draw nothing and take no room.
+    mutable std::array<std::array<uint8_t, 256>, kPcFontCount> advance_{};
+    std::array<unsigned, kPcIconCount * 3> icons_{}; // large, large selected, small
     unsigned checker_ = 0;
     float scale_ = 1;
     int target_height_ = kPcScreenH;

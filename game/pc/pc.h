@@ -3,6 +3,7 @@
 // only header of game/pc/ the rest of the game includes.
 #pragma once
 
+#include "game/pc/apps.h"
 #include "game/pc/shell/shell.h"
 #include "game/pc/ui/pc_ui.h"
 
@@ -32,6 +33,7 @@ struct PcState {
     PcUi ui;
     PcUi window_ui; // the toolkit drawing into the window
     PcShell shell;
+    PcApps apps = pc_installed_apps();
     int power = PcOff;
     float power_time = 0;   // seconds in the power state
     bool hold_boot = false; // tours keep the BIOS screen: boot time stops at 2.45 s

@@ -3,6 +3,7 @@
 
 #include "common/cp1251.h"
 #include "common/text.h"
+#include "platform/internal.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -40,18 +41,6 @@ int open_native(const std::string& native, int flags, mode_t mode = 0666) {
     return fd;
 }
 
-bool write_all(int fd, const void* data, size_t size) {
-    const auto* p = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t n = ::write(fd, p, size);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 uint32_t attributes_of(const std::string& native, const struct stat& link_stat, uint64_t* size) {
     struct stat st = link_stat;
     uint32_t attributes = 0;
@@ -73,7 +62,7 @@ std::string write_temporary(const std::string& native_target, const void* data, 
     std::string temp = native_target + ".XXXXXX";
     const int fd = mkstemp(temp.data());
     if (fd < 0) return {};
-    const bool ok = fchmod(fd, mode) == 0 && write_all(fd, data, size) && fsync(fd) == 0;
+    const bool ok = fchmod(fd, mode) == 0 && internal::write_all(fd, data, size) && fsync(fd) == 0;
     if (::close(fd) != 0 || !ok) {
         ::unlink(temp.c_str());
         return {};
@@ -82,12 +71,7 @@ std::string write_temporary(const std::string& native_target, const void* data, 
 }
 
 bool rename_noreplace(const std::string& from, const std::string& to) {
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    // File systems without the flag: a hard link fails on an existing target, as wanted.
-    if (::link(from.c_str(), to.c_str()) != 0) return false;
-    ::unlink(from.c_str());
-    return true;
+    return internal::rename_noreplace_at(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str());
 }
 
 bool read_whole_native(const std::string& native, std::string& out, size_t max) {
@@ -155,6 +139,36 @@ bool documents_from_user_dirs(std::string& native) {
 }
 
 } // namespace
+
+bool internal::write_all(int fd, const void* data, size_t size) {
+    const auto* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = no_eintr([&] { return ::write(fd, p, size); });
+        if (n <= 0) return false;
+        p += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool internal::rename_noreplace_at(int from_dir, const char* from, int to_dir, const char* to) {
+    if (no_eintr([&] { return renameat2(from_dir, from, to_dir, to, RENAME_NOREPLACE); }) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // File systems without the flag: a hard link fails on an existing target, as wanted.
+    if (no_eintr([&] { return ::linkat(from_dir, from, to_dir, to, 0); }) == 0) {
+        no_eintr([&] { return ::unlinkat(from_dir, from, 0); });
+        return true;
+    }
+    if (errno != EPERM) return false;
+    // Folders (and files the user may not link) cannot be linked: check the target, then rename;
+    // a race may still replace an empty folder there.
+    struct stat st {};
+    if (::fstatat(to_dir, to, &st, AT_SYMLINK_NOFOLLOW) == 0 || errno != ENOENT) {
+        errno = EEXIST;
+        return false;
+    }
+    return no_eintr([&] { return ::renameat(from_dir, from, to_dir, to); }) == 0;
+}
 
 std::string native_path(const std::string& path) {
     std::string native = cp1251::to_utf8(path);
@@ -224,7 +238,7 @@ int64_t fs_read(FileHandle file, void* buffer, size_t size) {
 }
 
 int64_t fs_write(FileHandle file, const void* data, size_t size) {
-    return write_all(file, data, size) ? static_cast<int64_t>(size) : -1;
+    return internal::write_all(file, data, size) ? static_cast<int64_t>(size) : -1;
 }
 
 int64_t fs_seek(FileHandle file, int64_t offset, int whence) {

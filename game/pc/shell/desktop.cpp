@@ -427,6 +427,7 @@ int shell_keys(GameState& game) {
         ui.modal = ModalKind::None;
         return shell.shutdown_choice + 1;
     }
+    windows_take_target(game);
     if (ui.in.key(vk::Escape)) {
         bool used = true;
         if (ui.popup_open_last) {
@@ -443,9 +444,10 @@ int shell_keys(GameState& game) {
         } else if (shell.download == DownloadState::Complete || shell.download == DownloadState::Broken) {
             shell.download = DownloadState::None;
         } else {
-            used = false;
+            used = windows_escape(game);
         }
         pc.escape_used = used;
+        if (used) ui.in.pressed[vk::Escape] = false;
     }
     const ModalKind dialog = ui.modal;
     if (ui.modal == ModalKind::Run) {
@@ -457,6 +459,9 @@ int shell_keys(GameState& game) {
     }
     // The Enter that confirmed a dialog does not also close the message it may have opened.
     if (ui.modal != dialog) ui.in.pressed[vk::Return] = false;
+    if (dialog == ModalKind::None && ui.modal == ModalKind::None && !shell.start_open &&
+        !display_props_is_open(shell.display))
+        windows_keys(game);
     return 0;
 }
 
@@ -499,6 +504,7 @@ void shell_draw(GameState& game, bool interactive) {
         shell.datetime_open = false;
         ui.in.left_click = ui.in.right_click = false;
     }
+    const int under = windows_take_click(game, owner == Owner::DateTime);
     const PcInput input = ui.in;
     const auto give_click = [&](Owner stage) {
         ui.in.left_click = input.left_click && owner == stage;
@@ -510,7 +516,11 @@ void shell_draw(GameState& game, bool interactive) {
     // The wallpaper's picture shows once the computer can decode pictures; until then its colour.
     const DisplayEnv& env = shell_display_env(game);
     wallpaper_draw(ui, 0, 0, kPcScreenW, kPcTaskbarY, std::nullopt, wallpaper_mode(shell.display, env), 1, 1);
+    // Icons lie under the windows: a click on a window is not theirs.
+    if (under >= 0) ui.in.left_click = ui.in.right_click = false;
     desktop_icons(game);
+    windows_draw(game, owner == Owner::Desktop ? under : -1, input);
+    give_click(Owner::Desktop);
     download_window_draw(game);
     give_click(owner == Owner::Start ? Owner::Start : Owner::Desktop);
     taskbar_draw(game);

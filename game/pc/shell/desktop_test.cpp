@@ -1,6 +1,7 @@
 // The desktop's frame as the player uses it: clicks routed to the right owner, icons opened,
 // dragged and stored, menus and dialogs opened and closed, headless with a recording painter.
 #include "game/game_state.h"
+#include "game/pc/shell/shell_local.h"
 #include "game/pc/ui/ui_test_support.h"
 #include "platform/posix/test_folder.h"
 
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <memory>
 
@@ -137,6 +139,103 @@ TEST_F(DesktopFixture, RunRefusesAnUnknownCommandWithItsNameAndTheDateCannotBeCh
     frame(320, 235, true); // the time field
     EXPECT_EQ(game->pc.ui.modal, ModalKind::Message);
     EXPECT_EQ(pc_modal_title(game->pc.ui), "Дата и время");
+}
+
+// Programs standing in for the real ones: rectangles that record what reached them.
+struct FakeWindow {
+    int x, y, w, h;
+    bool open = false, minimised = false;
+    int left_clicks = 0, frames_active = 0, keys = 0;
+    bool last_active = false;
+};
+std::array<FakeWindow, kPcKinds> fakes;
+
+template <int Kind>
+struct FakeApp {
+    static FakeWindow& w() { return fakes[Kind]; }
+    static bool is_open(const GameState&) { return w().open && !w().minimised; }
+    static bool contains(const GameState&, int x, int y) {
+        return x >= w().x && y >= w().y && x < w().x + w().w && y < w().y + w().h;
+    }
+    static void frame(GameState& game, bool active) {
+        if (!is_open(game)) return;
+        w().last_active = active;
+        if (game.pc.ui.in.left_click && contains(game, game.pc.ui.in.x, game.pc.ui.in.y)) {
+            game.pc.ui.in.left_click = false;
+            ++w().left_clicks;
+        }
+    }
+    static void keys(GameState& game) { w().keys += game.pc.ui.in.key('A') ? 1 : 0; }
+    static void buttons(const GameState&, std::vector<TaskButton>& out) {
+        if (w().open) out.push_back({Kind, 0, 5, "Окно", false});
+    }
+    static void click(GameState&, const TaskButton&) { w().minimised = false; }
+    static constexpr PcApp row{is_open, contains, nullptr, frame, keys, nullptr, nullptr, buttons, click};
+};
+
+struct WindowsFixture : DesktopFixture {
+    WindowsFixture() {
+        fakes = {};
+        fakes[KindMinesweeper] = {40, 40, 200, 150};
+        fakes[KindSolitaire] = {120, 100, 200, 150};
+        game->pc.apps[KindMinesweeper] = &FakeApp<KindMinesweeper>::row;
+        game->pc.apps[KindSolitaire] = &FakeApp<KindSolitaire>::row;
+        fakes[KindMinesweeper].open = fakes[KindSolitaire].open = true;
+    }
+};
+
+TEST_F(WindowsFixture, AClickOnACoveredWindowRaisesItAndReachesItInTheSameFrame) {
+    frame(150, 120); // where the two overlap: Solitaire (higher in the stack) is on top
+    EXPECT_TRUE(fakes[KindSolitaire].last_active);
+    EXPECT_FALSE(fakes[KindMinesweeper].last_active);
+    frame(60, 60, true); // a part of Minesweeper that Solitaire leaves uncovered
+    EXPECT_EQ(fakes[KindMinesweeper].left_clicks, 1);
+    EXPECT_TRUE(fakes[KindMinesweeper].last_active);
+    EXPECT_EQ(game->pc.ui.target, TargetMinesweeper);
+    frame(150, 120, true); // now Minesweeper covers the overlap: the click is its, not Solitaire's
+    EXPECT_EQ(fakes[KindMinesweeper].left_clicks, 2);
+    EXPECT_EQ(fakes[KindSolitaire].left_clicks, 0);
+    // A click on the desktop beside them takes the keyboard from the windows.
+    frame(400, 300, true);
+    EXPECT_EQ(game->pc.ui.target, TargetNone);
+    // While the start menu is up the windows see no click.
+    frame(20, 370, true);
+    frame(60, 60, true);
+    EXPECT_EQ(fakes[KindMinesweeper].left_clicks, 2);
+}
+
+TEST_F(WindowsFixture, TheKeyboardGoesToTheTargetAndTaskbarButtonsRestoreWindows) {
+    frame(300, 200, true); // Solitaire
+    frame(300, 200, false, false, false, 'A');
+    EXPECT_EQ(fakes[KindSolitaire].keys, 1);
+    EXPECT_EQ(fakes[KindMinesweeper].keys, 0);
+    fakes[KindMinesweeper].minimised = true;
+    frame(300, 200);
+    // Buttons in the order of the kinds: Minesweeper before Solitaire, from x = bold "Пуск" + 44.
+    const int first_x = 7 * 4 + 44;
+    frame(first_x + 5, 370, true);
+    EXPECT_FALSE(fakes[KindMinesweeper].minimised);
+    EXPECT_EQ(game->pc.ui.stack[kPcKinds - 1], KindMinesweeper);
+    EXPECT_EQ(game->pc.ui.target, TargetMinesweeper);
+}
+
+TEST_F(WindowsFixture, ManyButtonsArePagedAndThePageFollowsTheWindowOnTop) {
+    // Eight programs with a window each: too many for the bar, so they are paged.
+    static constexpr PcApp many[] = {FakeApp<0>::row, FakeApp<2>::row, FakeApp<3>::row,
+                                     FakeApp<4>::row, FakeApp<8>::row, FakeApp<9>::row};
+    int i = 0;
+    for (int kind : {0, 2, 3, 4, 8, 9}) {
+        fakes[static_cast<size_t>(kind)] = {300, 10 + kind, 50, 20};
+        fakes[static_cast<size_t>(kind)].open = true;
+        game->pc.apps[static_cast<size_t>(kind)] = &many[i++];
+    }
+    frame(300, 200);
+    const desktop::TaskbarLayout layout = desktop::taskbar_layout(8, 50, 7 * 4);
+    ASSERT_TRUE(layout.paged);
+    // Mail, the last in button order, is on top: its page is shown.
+    EXPECT_EQ(shell().task_page, layout.page_of(7));
+    frame(layout.arrows_x + 5, 359 + 5, true); // the previous page
+    EXPECT_EQ(shell().task_page, layout.page_of(7) - 1);
 }
 
 } // namespace

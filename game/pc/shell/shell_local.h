@@ -1,6 +1,7 @@
 // Shared between the desktop's files: its stages, drawn in the desktop's frame order.
 #pragma once
 
+#include "game/pc/apps.h"
 #include "game/pc/shell/shell.h"
 
 struct GameState;
@@ -26,6 +27,22 @@ void shell_open_program(GameState& game, Program program);
 
 // The display properties' environment (settings file, documents root).
 const DisplayEnv& shell_display_env(GameState& game);
+
+// [Windows]
+int windows_top_kind(const GameState& game);
+// The open window under the point, -1 when none or the shell keeps the windows from input.
+int windows_at(const GameState& game, int x, int y);
+// A click gives the keyboard to the window under the pointer (or to the desktop); the wheel always
+// goes to the window under the pointer.
+void windows_take_target(GameState& game);
+// The window that takes this frame's click, brought to the front; -1 when none may.
+int windows_take_click(GameState& game, bool over_dialog);
+// Draws the windows bottom to top; only `under` sees the frame's clicks.
+void windows_draw(GameState& game, int under, const PcInput& input);
+void windows_keys(GameState& game);
+bool windows_escape(GameState& game);
+std::vector<TaskButton> windows_task_buttons(const GameState& game);
+void windows_task_click(GameState& game, const TaskButton& button);
 
 // [Icons]
 void desktop_icons(GameState& game);

@@ -5,6 +5,7 @@
 #include "game/game_state.h"
 #include "game/pc/boot_screens.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -50,6 +51,57 @@ void start_button(GameState& game) {
     const int line_x = w + 5;
     ui.painter->fill(line_x, kBarY, 1, kBarH, pc_colour::shadow);
     ui.painter->fill(line_x + 1, kBarY, 1, kBarH, pc_colour::white);
+}
+
+// The page arrows of paged window buttons: previous above, next below.
+void page_arrows(GameState& game, const desktop::TaskbarLayout& layout) {
+    PcUi& ui = game.pc.ui;
+    PcShell& shell = game.pc.shell;
+    const int last = layout.pages() - 1;
+    for (int down = 0; down < 2; ++down) {
+        const int y = kBarY + down * 11;
+        const bool available = down ? shell.task_page < last : shell.task_page > 0;
+        if (available && ui.in.left_click && ui.in.in(layout.arrows_x, y, 16, 11)) {
+            ui.in.left_click = false;
+            shell.task_page += down ? 1 : -1;
+            pc_play(ui, pc_sound::click, 0.4f);
+        }
+        pc_bevel(ui, layout.arrows_x, y, 16, 11, Bevel::Raised);
+        pc_arrow(ui, layout.arrows_x + 8, y + 5, down ? Arrow::Down : Arrow::Up,
+                 available ? pc_colour::black : pc_colour::shadow);
+    }
+}
+
+// One button per program window, paged when they do not fit; the page follows the window on top.
+void window_buttons(GameState& game, int tray_w) {
+    PcUi& ui = game.pc.ui;
+    PcShell& shell = game.pc.shell;
+    const std::vector<TaskButton> buttons = windows_task_buttons(game);
+    const desktop::TaskbarLayout layout = desktop::taskbar_layout(
+        static_cast<int>(buttons.size()), tray_w, pc_text_width(*ui.painter, PcFont::Bold, start_label()));
+    const int top = windows_top_kind(game);
+    if (top != shell.last_top_kind) {
+        shell.last_top_kind = top;
+        for (size_t i = 0; i < buttons.size(); ++i)
+            if (buttons[i].kind == top) {
+                shell.task_page = layout.page_of(static_cast<int>(i));
+                break;
+            }
+    }
+    shell.task_page = std::clamp(shell.task_page, 0, layout.pages() - 1);
+    if (layout.paged) page_arrows(game, layout);
+    const int first = layout.paged ? shell.task_page * layout.per_page : 0;
+    const int shown = std::min(layout.per_page, layout.count - first);
+    for (int slot = 0; slot < shown; ++slot) {
+        const TaskButton& button = buttons[static_cast<size_t>(first + slot)];
+        const int x = layout.button_x(slot);
+        if (ui.in.left_click && ui.in.in(x, kBarY, layout.width, kBarH)) {
+            ui.in.left_click = false;
+            pc_play(ui, pc_sound::click, 0.4f);
+            windows_task_click(game, button);
+        }
+        pc_task_button(ui, x, kBarY, layout.width, button.icon, button.label, button.pressed);
+    }
 }
 
 void tray(GameState& game, int tray_w) {
@@ -227,10 +279,7 @@ void taskbar_draw(GameState& game) {
     const int tray_w = taskbar_tray_width(game);
     tray(game, tray_w);
     start_button(game);
-    // The window buttons: one per open program window, laid out (and paged) by the rules.
-    const desktop::TaskbarLayout layout =
-        desktop::taskbar_layout(0, tray_w, pc_text_width(p, PcFont::Bold, start_label()));
-    (void)layout.count;
+    window_buttons(game, tray_w);
 }
 
 bool start_menu_contains(const GameState& game, int x, int y) {

@@ -30,7 +30,13 @@ constexpr int click = 4, error = 48, notice = 35;
 
 // [Painter]: what the toolkit draws with. Coordinates are virtual-screen pixels; colours are
 // 0xAARRGGBB with an alpha byte of 0 meaning opaque.
-enum class PcFont : uint8_t { Normal, Bold, Logo, Bios };
+enum class PcFont : uint8_t { Normal, Bold, Logo, Bios, NotepadFirst };
+// Notepad's fonts: four faces in five sizes, made on first use.
+constexpr int kNotepadFaces = 4, kNotepadSizes = 5;
+constexpr int kPcFontCount = static_cast<int>(PcFont::NotepadFirst) + kNotepadFaces * kNotepadSizes;
+constexpr PcFont pc_notepad_font(int face, int size) {
+    return static_cast<PcFont>(static_cast<int>(PcFont::NotepadFirst) + face * kNotepadSizes + size);
+}
 
 class PcPainter {
   public:

@@ -1,0 +1,33 @@
+#include "game/pc/apps.h"
+
+#include "game/game_state.h"
+
+PcApps pc_installed_apps() {
+    return PcApps{};
+}
+
+int pc_kind_target(const GameState& game, int kind, int x, int y) {
+    static constexpr int kTargets[kPcKinds] = {
+        TargetBrowser,   TargetNone,        TargetExplorer,  TargetFtp,         TargetCompressor,
+        TargetMessenger, TargetMinesweeper, TargetSolitaire, TargetButtonMaker, TargetMail,
+    };
+    if (kind < 0 || kind >= kPcKinds) return TargetNone;
+    const PcApp* app = game.pc.apps[static_cast<size_t>(kind)];
+    if (app && app->target_at) return app->target_at(game, x, y);
+    return kTargets[kind];
+}
+
+int pc_target_kind(int target) {
+    static constexpr int kKinds[] = {-1,
+                                     KindBrowser,
+                                     KindDocuments,
+                                     KindDocuments,
+                                     KindFtp,
+                                     KindMessenger,
+                                     KindCompressor,
+                                     KindButtonMaker,
+                                     KindMinesweeper,
+                                     KindSolitaire,
+                                     KindMail};
+    return target >= 0 && target < static_cast<int>(std::size(kKinds)) ? kKinds[target] : -1;
+}
