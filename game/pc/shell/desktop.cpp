@@ -15,7 +15,6 @@ namespace {
 constexpr double kRescanSeconds = 1.5;
 constexpr int kDisplayW = 400, kDisplayH = 360,
               kDisplayX = (kPcScreenW - kDisplayW) / 2; // display properties
-constexpr const char* kDesktopFolder = "Рабочий стол";
 constexpr float kMenuRest = 0.3f; // resting this long on a menu row opens or closes its submenu
 
 // [Programs]
@@ -28,7 +27,7 @@ std::string settings(const GameState& game) {
 
 bool desktop_folder(std::string& out) {
     std::string root;
-    return pcfs_root(root) && plat::path_join(out, root, kDesktopFolder);
+    return pcfs_root(root) && plat::path_join(out, root, pcfs::kDesktopFolder);
 }
 
 std::vector<desktop::ScanEntry> list_desktop_folder() {
@@ -163,10 +162,11 @@ void create_item(GameState& game, bool document) {
     std::string folder;
     if (!desktop_folder(folder)) return;
     plat::fs_make_folder(folder);
-    const auto name = desktop::first_free_name(document, [&](const std::string& candidate) {
-        std::string path;
-        return !plat::path_join(path, folder, candidate) || plat::fs_attributes(path) >= 0;
-    });
+    const auto name = pcfs::first_free_name(
+        document ? pcfs::NewItem::TextDocument : pcfs::NewItem::Folder, [&](const std::string& candidate) {
+            std::string path;
+            return !plat::path_join(path, folder, candidate) || plat::fs_attributes(path) >= 0;
+        });
     if (!name) return;
     std::string path;
     if (!plat::path_join(path, folder, *name)) return;

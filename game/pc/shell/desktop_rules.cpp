@@ -206,18 +206,6 @@ void line_up(const std::vector<DesktopIcon>& icons, IconPositions& positions) {
     }
 }
 
-// [New items]
-std::optional<std::string> first_free_name(bool document,
-                                           const std::function<bool(const std::string&)>& exists) {
-    const std::string base = document ? "Новый документ" : "Новая папка";
-    const std::string ending = document ? ".txt" : "";
-    for (int n = 1; n <= 99; ++n) {
-        std::string name = n == 1 ? base + ending : base + " (" + std::to_string(n) + ")" + ending;
-        if (!exists(name)) return name;
-    }
-    return std::nullopt;
-}
-
 // [Taskbar]
 int tray_width(bool messenger_running, bool dialup_active) {
     return 44 + 6 + (messenger_running ? 20 : 0) + (dialup_active ? 22 : 0);

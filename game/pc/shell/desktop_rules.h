@@ -1,14 +1,13 @@
 // The desktop's rules as plain functions over plain data: which icons stand on the desktop and
-// where, clicks and drags on them, arranging and lining them up, new-item names, the taskbar's
-// button layout and the Run command. Texts are CP1251; nothing here draws or touches files.
+// where, clicks and drags on them, arranging and lining them up, the taskbar's button layout and
+// the Run command. Texts are CP1251; nothing here draws or touches files.
 //
-// Index: [Icons] [Positions] [Clicks] [Arrange] [New items] [Taskbar] [Run]
+// Index: [Icons] [Positions] [Clicks] [Arrange] [Taskbar] [Run]
 #pragma once
 
 #include "game/pc/ui/pc_ui.h"
 
 #include <array>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -118,12 +117,6 @@ void arrange(const std::vector<DesktopIcon>& icons, ArrangeBy by, IconPositions&
 // nearest its own. Once the grid is full, the remaining ones take the free places past it (see
 // place_position) in order. Icons without a stored position stay where they are.
 void line_up(const std::vector<DesktopIcon>& icons, IconPositions& positions);
-
-// [New items]
-// The first name of "Новая папка", "Новая папка (2)" ... "(99)" (for a document "Новый
-// документ.txt", "Новый документ (2).txt" ...) for which `exists` is false; none when all are taken.
-std::optional<std::string> first_free_name(bool document,
-                                           const std::function<bool(const std::string&)>& exists);
 
 // [Taskbar]
 // The tray's width: 50, +20 while the messenger runs, +22 while dial-up connects or is connected.

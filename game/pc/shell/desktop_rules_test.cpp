@@ -250,21 +250,6 @@ TEST(DesktopLineUp, CrowdedCellsGoToTheNearestFreeOne) {
     EXPECT_EQ(positions.position(2, 2), place_position(2));
 }
 
-TEST(DesktopCreate, FirstFreeNumberedName) {
-    std::set<std::string> existing;
-    auto exists = [&](const std::string& name) { return existing.count(name) > 0; };
-    EXPECT_EQ(first_free_name(false, exists), "Новая папка");
-    existing = {"Новая папка", "Новая папка (2)", "Новая папка (4)"};
-    EXPECT_EQ(first_free_name(false, exists), "Новая папка (3)");
-    existing = {"Новый документ.txt"};
-    EXPECT_EQ(first_free_name(true, exists), "Новый документ (2).txt");
-
-    EXPECT_EQ(
-        first_free_name(true, [](const std::string& name) { return name != "Новый документ (99).txt"; }),
-        "Новый документ (99).txt");
-    EXPECT_EQ(first_free_name(false, [](const std::string&) { return true; }), std::nullopt);
-}
-
 TEST(DesktopTaskbar, TrayWidth) {
     EXPECT_EQ(tray_width(false, false), 50);
     EXPECT_EQ(tray_width(true, false), 70);

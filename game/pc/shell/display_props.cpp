@@ -16,8 +16,6 @@ constexpr int kDialogW = 400, kDialogH = 360;
 constexpr int kMaxPictures = 48, kMaxBrowse = 80, kMaxBrowseName = 126;
 constexpr int kListRows = 6, kBrowseRows = 8, kRowH = 16;
 constexpr double kDoubleClick = 0.5;
-constexpr const char* kPicturesFolder = "Картинки";
-constexpr const char* kDesktopFolder = "Рабочий стол";
 constexpr std::string_view kModeNames[3] = {"По центру", "Замостить", "Растянуть"};
 
 // [Setting]
@@ -166,7 +164,7 @@ bool same_path(std::string_view a, std::string_view b) {
 // row, taking the last one when the list is full, so that the selected row is what "OK" applies.
 void build_pictures(DisplayProps& props, const DisplayEnv& env, const std::string& picked) {
     props.pictures.assign(1, std::string());
-    for (const char* name : {kPicturesFolder, kDesktopFolder}) {
+    for (const char* name : {pcfs::kPicturesFolder, pcfs::kDesktopFolder}) {
         std::string folder;
         if (env.documents_root.empty() || !plat::path_join(folder, env.documents_root, name)) continue;
         each_entry(folder, [&](const plat::FindData& found) {
@@ -255,10 +253,10 @@ void browse_show(DisplayProps::Browse& browse, const DisplayEnv& env, std::strin
 
 void browse_open(DisplayProps& props, const DisplayEnv& env) {
     std::string pictures;
-    const bool has_pictures = browse_path(env, kPicturesFolder, pictures) &&
+    const bool has_pictures = browse_path(env, pcfs::kPicturesFolder, pictures) &&
                               plat::fs_attributes(pictures) >= 0 &&
                               (plat::fs_attributes(pictures) & plat::kAttrDirectory);
-    browse_show(props.browse, env, has_pictures ? kPicturesFolder : "");
+    browse_show(props.browse, env, has_pictures ? pcfs::kPicturesFolder : "");
     props.browse.open = true;
 }
 
