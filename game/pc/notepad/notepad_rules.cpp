@@ -1,4 +1,4 @@
-#include "game/pc/docs/notepad_rules.h"
+#include "game/pc/notepad/notepad_rules.h"
 
 #include "common/keys.h"
 
