@@ -88,6 +88,8 @@ std::string shown_root(const std::string& root) {
     return plat::root_host_path(root, "", host) ? plat::host_text_to_cp1251(host) : root;
 }
 
+// CP1251, as every document of the computer and as its Notepad reads it; an editor outside the
+// game shows it once told the encoding (Windows-1251).
 void write_readme(const std::string& root) {
     const std::string readme = readme_text(shown_root(root));
     std::string current;
@@ -113,7 +115,8 @@ bool Disk::ready() {
 }
 
 // Cyrillic names can always be used here: names are CP1251 to the program and converted by the
-// platform for the host.
+// platform for the host. The log line says so (wide calls 1, code page 1251); there is no system
+// version number to add.
 void Disk::start() {
     started_ = true;
     if (!root_given_ && !pcfs_root(root_)) root_.clear();

@@ -20,7 +20,7 @@ namespace pcfs {
 // What an operation did, for its caller to show and sound.
 struct Outcome {
     bool changed = false; // the disk changed: list the folder again
-    bool sound = false;   // play sound 35 at volume 0.2
+    bool sound = false;   // play sound 35 at volume 0.2 (a paste tried, an entry created)
     std::string message;  // a failure to show (at most kMaxMessage bytes); empty when none
     std::string name;     // create and rename: the entry's new name, to select it
 };

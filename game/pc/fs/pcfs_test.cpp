@@ -354,7 +354,7 @@ TEST_F(PcfsDisk, ServingFileAddresses) {
         {"file:///Мои сайты", kNotFoundPage},
     };
     for (const Case& c : cases) EXPECT_EQ(disk.serve(c.url), c.page) << c.url;
-    EXPECT_EQ(disk.serve(file_url("Мои сайты\\index.htm")), home_page());
+    EXPECT_EQ(disk.serve(file_url("Мои сайты\\page.htm")), "<b>hi</b>");
 }
 
 } // namespace
