@@ -1,9 +1,12 @@
 #include "game/pc/apps.h"
 
 #include "game/game_state.h"
+#include "game/pc/fs/documents.h"
 
 PcApps pc_installed_apps() {
-    return PcApps{};
+    PcApps apps{};
+    apps[KindDocuments] = &documents_app();
+    return apps;
 }
 
 int pc_kind_target(const GameState& game, int kind, int x, int y) {

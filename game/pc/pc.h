@@ -4,6 +4,8 @@
 #pragma once
 
 #include "game/pc/apps.h"
+#include "game/pc/fs/documents.h"
+#include "game/pc/fs/pcfs.h"
 #include "game/pc/shell/shell.h"
 #include "game/pc/ui/pc_ui.h"
 
@@ -34,6 +36,8 @@ struct PcState {
     PcUi window_ui; // the toolkit drawing into the window
     PcShell shell;
     PcApps apps = pc_installed_apps();
+    pcfs::Disk disk;
+    DocsState docs;
     int power = PcOff;
     float power_time = 0;   // seconds in the power state
     bool hold_boot = false; // tours keep the BIOS screen: boot time stops at 2.45 s

@@ -5,7 +5,6 @@
 #include "common/keys.h"
 #include "common/text.h"
 #include "game/game_state.h"
-#include "game/pc/fs/pcfs.h"
 #include "platform/platform.h"
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 namespace {
 
 constexpr double kRescanSeconds = 1.5;
+constexpr size_t kMaxScan = 4096; // entries read to find the first 20 by name
 constexpr int kDisplayW = 400, kDisplayH = 360,
               kDisplayX = (kPcScreenW - kDisplayW) / 2; // display properties
 constexpr float kMenuRest = 0.3f; // resting this long on a menu row opens or closes its submenu
@@ -25,28 +25,26 @@ std::string settings(const GameState& game) {
 
 // [Desktop folder]
 
-bool desktop_folder(std::string& out) {
-    std::string root;
-    return pcfs_root(root) && plat::path_join(out, root, pcfs::kDesktopFolder);
-}
-
-std::vector<desktop::ScanEntry> list_desktop_folder() {
+std::vector<desktop::ScanEntry> list_desktop_folder(GameState& game) {
     std::vector<desktop::ScanEntry> listing;
-    std::string folder, pattern;
-    if (!desktop_folder(folder) || !plat::path_join(pattern, folder, "*")) return listing;
-    plat::FindData found;
-    plat::FindState* find = plat::fs_find_first(pattern, found);
-    if (!find) return listing;
-    do {
-        if (found.name == "." || found.name == "..") continue;
-        listing.push_back({found.name, (found.attributes & plat::kAttrDirectory) != 0});
-    } while (plat::fs_find_next(find, found));
-    plat::fs_find_close(find);
+    std::vector<plat::RootEntry> found;
+    const std::string& root = game.pc.disk.root();
+    if (root.empty() || !plat::root_list(root, pcfs::kDesktopFolder, found, kMaxScan)) return listing;
+    for (plat::RootEntry& entry : found) listing.push_back({std::move(entry.name), entry.folder});
     // By name, not in the order the disk happens to keep them.
     std::sort(listing.begin(), listing.end(), [](const desktop::ScanEntry& a, const desktop::ScanEntry& b) {
         return text::lower_1251(a.name) < text::lower_1251(b.name);
     });
     return listing;
+}
+
+// The desktop folder, made when something is to be put there.
+void make_desktop_folder(GameState& game) {
+    if (!game.pc.disk.root().empty()) plat::root_make_folder(game.pc.disk.root(), pcfs::kDesktopFolder);
+}
+
+std::string desktop_path(std::string_view name) {
+    return pcfs::join(pcfs::kDesktopFolder, name);
 }
 
 void load_positions(GameState& game) {
@@ -66,7 +64,7 @@ void refresh_icons(GameState& game) {
     if (now - shell.scanned_at >= kRescanSeconds) {
         // The folder and the installed programs are read again together, not every frame.
         shell.scanned_at = now;
-        shell.scan = desktop::filter_scan(list_desktop_folder());
+        shell.scan = desktop::filter_scan(list_desktop_folder(game));
         const auto installed = [&](const char* key) {
             return plat::ini_get_int(settings(game), "pc", key, 0) == 1;
         };
@@ -118,7 +116,7 @@ constexpr int kDesktopMenuWidth = 170, kIconMenuWidth = 200, kSubmenuWidth = 120
 constexpr std::string_view kDesktopItems[] = {
     "Упорядочить значки", "Выстроить значки", "", "Обновить", "", "Вставить", "", "Создать", "", "Свойства"};
 constexpr int kDesktopItemCount = 10;
-constexpr int kArrangeItem = 0, kCreateItem = 7, kPropertiesItem = 9;
+constexpr int kArrangeItem = 0, kPasteItem = 5, kCreateItem = 7, kPropertiesItem = 9;
 constexpr std::string_view kArrangeItems[] = {"по имени", "по типу"};
 constexpr std::string_view kCreateItems[] = {"Папку", "Текстовый документ"};
 
@@ -159,27 +157,20 @@ void submenu_origin(const PcShell& shell, int& x, int& y) {
 }
 
 void create_item(GameState& game, bool document) {
-    std::string folder;
-    if (!desktop_folder(folder)) return;
-    plat::fs_make_folder(folder);
-    const auto name = pcfs::first_free_name(
-        document ? pcfs::NewItem::TextDocument : pcfs::NewItem::Folder, [&](const std::string& candidate) {
-            std::string path;
-            return !plat::path_join(path, folder, candidate) || plat::fs_attributes(path) >= 0;
-        });
-    if (!name) return;
-    std::string path;
-    if (!plat::path_join(path, folder, *name)) return;
-    if (document) {
-        // A new empty file, never replacing one.
-        const plat::FileHandle file = plat::fs_open(path, plat::FsAccess::Write, plat::FsCreate::CreateNew);
-        if (file == plat::kInvalidFile) return;
-        plat::fs_close(file);
-    } else if (!plat::fs_make_folder(path)) {
-        return;
-    }
+    make_desktop_folder(game);
+    const pcfs::Outcome outcome = game.pc.disk.create(
+        pcfs::kDesktopFolder, document ? pcfs::NewItem::TextDocument : pcfs::NewItem::Folder);
+    if (!outcome.changed) return;
     desktop_rescan(game);
-    pc_play(game.pc.ui, pc_sound::notice, 0.2f);
+    if (outcome.sound) pc_play(game.pc.ui, pc_sound::notice, 0.2f);
+}
+
+void paste_here(GameState& game) {
+    make_desktop_folder(game);
+    const pcfs::Outcome outcome = game.pc.disk.paste(pcfs::kDesktopFolder);
+    if (!outcome.message.empty()) pc_show_message(game.pc.ui, "Шиндоус 2000", outcome.message);
+    if (outcome.sound) pc_play(game.pc.ui, pc_sound::notice, 0.2f);
+    desktop_rescan(game);
 }
 
 void desktop_menu_action(GameState& game, int item, int sub) {
@@ -196,10 +187,11 @@ void desktop_menu_action(GameState& game, int item, int sub) {
         desktop_rescan(game);
     } else if (item == kCreateItem) {
         create_item(game, sub == 1);
+    } else if (item == kPasteItem) {
+        paste_here(game);
     } else if (item == kPropertiesItem) {
         display_props_open(shell.display, shell_display_env(game));
     }
-    // "Вставить" pastes what Explorer cut or copied: it arrives with Explorer.
 }
 
 void icon_menu_action(GameState& game, std::string_view item) {
@@ -210,22 +202,51 @@ void icon_menu_action(GameState& game, std::string_view item) {
         desktop_open_icon(game, number);
     } else if (item == "Сделать фоновым рисунком") {
         const desktop::DesktopIcon* icon = icon_by_number(shell, number);
-        std::string folder, path;
-        if (icon && desktop_folder(folder) && plat::path_join(path, folder, icon->caption))
+        std::string path;
+        if (icon && plat::path_join(path, game.pc.disk.root(), desktop_path(icon->caption)))
             wallpaper_set(shell.display, shell_display_env(game), path);
+    } else if (item == "Удалить") {
+        // At once and without asking, a folder with everything in it.
+        if (const desktop::DesktopIcon* icon = icon_by_number(shell, number)) {
+            game.pc.disk.remove_tree(desktop_path(icon->caption));
+            if (shell.selected == number) shell.selected = -1;
+            desktop_rescan(game);
+        }
     }
-    // Deleting desktop files arrives with the file system's delete rule.
 }
 
 } // namespace
 
-// The window kind of each program, brought to the front when it is opened.
+// Opens a program this computer has, and brings its kind to the front with the keyboard.
 void shell_open_program(GameState& game, Program program) {
     static constexpr WindowKind kKinds[] = {KindDocuments,  KindDocuments, KindDocuments,   KindBrowser,
                                             KindDialup,     KindDocuments, KindMinesweeper, KindSolitaire,
                                             KindFtp,        KindMessenger, KindMail,        KindCompressor,
                                             KindButtonMaker};
-    pc_bring_to_front(game.pc.ui, kKinds[static_cast<size_t>(program)]);
+    switch (program) {
+        case Program::Explorer:
+            explorer_open_computer(game);
+            break;
+        case Program::MyDocuments:
+            explorer_open(game, 0);
+            break;
+        case Program::ControlPanel:
+            explorer_open_control_panel(game);
+            break;
+        case Program::Notepad:
+            notepad_new(game);
+            break;
+        default:
+            break; // the programs still to come have no window yet
+    }
+    const int kind = kKinds[static_cast<size_t>(program)];
+    pc_bring_to_front(game.pc.ui, kind);
+    game.pc.ui.target = pc_kind_target(game, kind, -1, -1);
+}
+
+void shell_open_help(GameState& game) {
+    // The help page is the browser's: it opens there.
+    shell_open_program(game, Program::Browser);
 }
 
 const DisplayEnv& shell_display_env(GameState& game) {
@@ -249,8 +270,8 @@ void desktop_open_icon(GameState& game, int number) {
         pc_show_message(game.pc.ui, "Корзина", "Корзина пуста. Как и кошелёк.");
     else if (number >= 0 && number < desktop::kFixedIcons)
         shell_open_program(game, kFixed[number]);
-    else if (icon_by_number(shell, number)) // a desktop file opens as Explorer opens a document
-        pc_bring_to_front(game.pc.ui, KindDocuments);
+    else if (const desktop::DesktopIcon* icon = icon_by_number(shell, number)) // as Explorer opens it
+        explorer_open_path(game, desktop_path(icon->caption));
 }
 
 void desktop_icons(GameState& game) {
@@ -485,6 +506,7 @@ void shell_draw(GameState& game, bool interactive) {
     // time dialog, and otherwise the desktop with its windows and taskbar.
     if (pc_edit_menu_handle(ui)) ui.in.left_click = ui.in.right_click = false;
     desktop_menu_click(game);
+    explorer_context_click(game);
     const bool any_click = ui.in.left_click || ui.in.right_click;
     enum class Owner { Desktop, Start, DateTime, Modal, Display } owner = Owner::Desktop;
     if (ui.modal != ModalKind::None) {
@@ -546,6 +568,7 @@ void shell_draw(GameState& game, bool interactive) {
     }
     ui.in.left_click = ui.in.right_click = false;
     desktop_menu_draw(game);
+    explorer_context_draw(game);
     pc_edit_menu(ui);
     if (interactive) pc_pointer(ui, ui.in.x, ui.in.y);
 }

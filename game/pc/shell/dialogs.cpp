@@ -136,7 +136,7 @@ void shutdown_dialog(GameState& game) {
         ui.modal = ModalKind::None;
     } else if (pc_dialog_button(ui, 342, 251, 75, "Справка", true, !shell.shutdown_list)) {
         ui.modal = ModalKind::None;
-        shell_open_program(game, Program::Browser); // Help is a page of the browser
+        shell_open_help(game);
     }
     if (shell.shutdown_list) {
         p.fill(140, 189, 276, 36, pc_colour::black);

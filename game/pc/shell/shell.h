@@ -77,6 +77,8 @@ void shell_draw(GameState& game, bool interactive);
 void desktop_rescan(GameState& game);
 void desktop_open_icon(GameState& game, int number);
 void shell_open_run(GameState& game);
+// Help: a page of the browser.
+void shell_open_help(GameState& game);
 void shell_open_shutdown(GameState& game);
 // `program`: "dialcq", "kosynka" or "ftpkur"; anything else is refused.
 bool shell_download_begin(GameState& game, const std::string& program, const std::string& size_text);

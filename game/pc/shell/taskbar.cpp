@@ -212,9 +212,11 @@ void submenu_action(GameState& game, int submenu, const SubItem& item) {
         case 1:
             shell_open_program(game, kPrograms[item.action]);
             break;
-        case 3:
-            shell_open_program(game, Program::MyDocuments);
+        case 3: { // My Documents and its sites, pictures and downloads folders
+            static constexpr int kFolders[] = {0, 2, 1, 3};
+            explorer_open(game, kFolders[item.action]);
             break;
+        }
         case 4:
             if (item.action == 2)
                 pc_show_message(
@@ -335,7 +337,7 @@ void start_menu_draw(GameState& game) {
             pc_play(ui, pc_sound::click, 0.5f);
             close_start(shell);
             if (row == 5)
-                shell_open_program(game, Program::Browser); // Help is a page of the browser
+                shell_open_help(game);
             else if (row == 6)
                 shell_open_run(game);
             else
