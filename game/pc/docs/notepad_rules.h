@@ -151,7 +151,6 @@ void click(Document& doc, int pos, bool shift);
 void drag_to(Document& doc, int pos);
 
 // [Find and replace]
-// A replacement loses its carriage returns and zero bytes, as pasted text does.
 // Matching is byte for byte, or without `match_case` after lowering A-Z, А-Я and Ё.
 struct Search {
     std::string_view what;
@@ -165,6 +164,7 @@ struct Search {
 bool find_next(Document& doc, const Search& search);
 // The message for a search that found nothing.
 std::string not_found_message(std::string_view what);
+// A replacement loses its carriage returns and zero bytes, as pasted text does.
 // When the selection matches the search text and the replacement fits within kMaxText, the
 // selection is replaced as one undo step and the replacement is left selected; then the next
 // match is sought from there (the result of find_next).
