@@ -342,7 +342,8 @@ std::string not_found_message(std::string_view what) {
     return "Не удаётся найти \"" + std::string(what) + "\"";
 }
 
-bool replace(Document& doc, const Search& search, std::string_view with) {
+bool replace(Document& doc, const Search& search, std::string_view replacement) {
+    const std::string with = strip(replacement);
     const std::string_view sel = doc.selected();
     if (!sel.empty() && sel.size() == search.what.size() && matches_at(sel, 0, search) &&
         doc.text.size() - sel.size() + with.size() <= kMaxText) {
@@ -353,7 +354,8 @@ bool replace(Document& doc, const Search& search, std::string_view with) {
     return find_next(doc, search);
 }
 
-int replace_all(Document& doc, const Search& search, std::string_view with) {
+int replace_all(Document& doc, const Search& search, std::string_view replacement) {
+    const std::string with = strip(replacement);
     const std::string_view text = doc.text;
     std::string out;
     size_t size = text.size(), done = 0;

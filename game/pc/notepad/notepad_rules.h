@@ -160,17 +160,19 @@ struct Search {
 // Down: from the caret (or the selection's end) to the end of the text; up: backwards from one
 // before the caret (or before the selection's start). No wrap-around. A match becomes the selection
 // (anchor at its start, caret at its end); false when none was found (the document is unchanged).
+// An empty search text finds nothing: the window opens the Find dialog instead.
 bool find_next(Document& doc, const Search& search);
 // The message for a search that found nothing.
 std::string not_found_message(std::string_view what);
+// A replacement loses its carriage returns and zero bytes, as pasted text does.
 // When the selection matches the search text and the replacement fits within kMaxText, the
 // selection is replaced as one undo step and the replacement is left selected; then the next
 // match is sought from there (the result of find_next).
-bool replace(Document& doc, const Search& search, std::string_view with);
+bool replace(Document& doc, const Search& search, std::string_view replacement);
 // Replaces every match from the start of the text, each search continuing after the inserted
 // replacement, as one undo step; stops before a replacement that would make the text exceed
 // kMaxText. The selection is cleared. Returns the number of replacements.
-int replace_all(Document& doc, const Search& search, std::string_view with);
+int replace_all(Document& doc, const Search& search, std::string_view replacement);
 
 // [Go to line]
 constexpr size_t kLineDigits = 7;

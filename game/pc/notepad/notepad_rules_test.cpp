@@ -414,6 +414,8 @@ TEST(NotepadReplace, ReplaceAllContinuesAfterEachReplacementAsOneStep) {
     EXPECT_EQ(d.text, "--A");
     EXPECT_EQ(replace_all(d, Search{"q", true, true}, "z"), 0);
     EXPECT_EQ(d.text, "--A");
+    EXPECT_EQ(replace_all(d, Search{"A", true, true}, "x\r\ny"), 1);
+    EXPECT_EQ(d.text, "--x\ny");
 
     d = doc_with("aaaaa", 0); // matches do not overlap
     EXPECT_EQ(replace_all(d, Search{"aa", true, true}, "b"), 2);
