@@ -1,6 +1,6 @@
 // Notepad's display lines are rebuilt every frame: their cost on a full text, and that of the
 // heaviest single edit, replacing every character of a full text.
-#include "game/pc/docs/notepad_rules.h"
+#include "game/pc/notepad/notepad_rules.h"
 
 #include <benchmark/benchmark.h>
 

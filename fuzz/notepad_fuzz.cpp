@@ -3,7 +3,7 @@
 // document and its display lines must stay consistent.
 #include "common/keys.h"
 #include "fuzz/fuzz_check.h"
-#include "game/pc/docs/notepad_rules.h"
+#include "game/pc/notepad/notepad_rules.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -2,6 +2,7 @@
 // shutting down.
 #include "game/pc/pc.h"
 
+#include "game/app/app.h"
 #include "game/audio/sound.h"
 #include "game/game_state.h"
 #include "platform/platform.h"
@@ -82,6 +83,9 @@ void pc_power_request(GameState& game, int request) {
 void pc_note_booted(GameState& game) {
     if (game.pc.booted_noted) return;
     game.pc.booted_noted = true;
+    // The desktop is up: the documents folder is made ready and the log says how it went.
+    const std::string disk = game.pc.disk.take_log_line();
+    if (!disk.empty()) diag_log_append(game.app, disk);
     if (plat::ini_get_int(game.app.settings_path, "pc", "booted", 0) != 1)
         plat::ini_set(game.app.settings_path, "pc", "booted", "1");
 }

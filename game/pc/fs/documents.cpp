@@ -189,6 +189,8 @@ void docs_message(GameState& game, DocBox kind, std::string_view text) {
     DocsHost& host = game.pc.docs.host;
     host.box = kind;
     host.box_text.assign(text.substr(0, 159));
+    // The Enter that led here does not also close the box.
+    game.pc.ui.in.pressed[vk::Return] = false;
     pc_play(game.pc.ui, kind == DocBox::Error ? pc_sound::error : pc_sound::notice, 0.3f);
 }
 

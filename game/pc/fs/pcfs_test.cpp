@@ -39,7 +39,10 @@ class PcfsDisk : public ::testing::Test {
     // A chain of `levels` folders "1\2\3..." below `top`, with a file in the deepest one.
     std::string make_chain(const std::string& top, int levels) const {
         std::string path = top;
-        for (int i = 1; i <= levels; ++i) path += "\\" + std::to_string(i);
+        for (int i = 1; i <= levels; ++i) {
+            path += '\\';
+            path += std::to_string(i);
+        }
         write(path + "\\bottom.txt", "x");
         return path;
     }

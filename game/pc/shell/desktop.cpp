@@ -446,7 +446,21 @@ int shell_keys(GameState& game) {
     PcUi& ui = pc.ui;
     if (ui.modal == ModalKind::ShutdownConfirmed) {
         ui.modal = ModalKind::None;
-        return shell.shutdown_choice + 1;
+        shell.shutdown_pending = true;
+        shell.shutdown_asked = false;
+    }
+    if (shell.shutdown_pending && !notepad_prompt_showing(game)) {
+        // Unsaved text is offered for saving first; "Отмена" there calls the shut-down off.
+        if (!notepad_has_unsaved(game)) {
+            shell.shutdown_pending = false;
+            return shell.shutdown_choice + 1;
+        }
+        if (shell.shutdown_asked) {
+            shell.shutdown_pending = false;
+        } else {
+            shell.shutdown_asked = true;
+            notepad_ask_save(game);
+        }
     }
     windows_take_target(game);
     if (ui.in.key(vk::Escape)) {
@@ -492,6 +506,7 @@ void shell_reset(PcShell& shell, PcUi& ui) {
     shell.menu = DesktopMenu::None;
     shell.pressed = -1;
     shell.dragging = false;
+    shell.shutdown_pending = false;
     ui.modal = ModalKind::None;
     ui.edit_menu.open = false;
 }

@@ -50,7 +50,9 @@ struct PcShell {
     // Dialogs.
     std::string run_text;
     EditState run_edit;
-    int shutdown_choice = 0; // 0 power off, 1 restart
+    int shutdown_choice = 0;       // 0 power off, 1 restart
+    bool shutdown_pending = false; // confirmed, waiting for Notepad's unsaved text
+    bool shutdown_asked = false;
     bool shutdown_list = false;
     bool datetime_open = false;
     int datetime_tab = 0;
