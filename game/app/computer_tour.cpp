@@ -1,28 +1,34 @@
-// The computer tour ("/demoui" and the other computer switches): registers a fresh citizen, puts
-// the computer on the desk (the story that gives it is staged), sits down, boots, and photographs
-// the BIOS, the desktop, the start menu, the context menus, Run with its error box and the date
-// and time dialog and the display properties; then stands up to photograph the monitor in the room.
+// The computer tours: each registers a fresh citizen, puts the computer on the desk (the story that
+// gives it is staged), sits down and boots. "/demoui" photographs the BIOS, the desktop, the start
+// menu, the context menus, Run with its error box, the date and time dialog and the display
+// properties, then stands up to photograph the monitor in the room; "/demofs" photographs
+// Explorer's views over a folder it prepares, a rename, a copy and paste, a context menu and
+// Properties.
 #include "common/keys.h"
 #include "game/app/diagnostics.h"
 #include "game/game_state.h"
 #include "game/world/flat_spots.h"
+#include "platform/platform.h"
 
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
 enum Action {
     SitDown,
+    SitDownAndBoot, // without holding the BIOS screen
     ReleaseBoot,
-    ClickStart,
-    PointAtPrograms,
-    ClickDesktop,
-    RightClickDesktop,
-    PointAtCreate,
+    Click,
+    RightClick,
+    Point,
     OpenRun,
-    PressEnter,
-    PressEscape,
-    ClickClock,
+    Key,
+    CtrlKey,
+    Type,
+    PrepareFolder,
+    OpenFolder,
+    SetView,
     StandUp,
     End,
 };
@@ -31,28 +37,65 @@ struct Step {
     float wait;       // seconds after the previous step
     const char* shot; // taken first, of what the previous steps set up
     Action action;
-    int x = -1, y = -1; // where the pointer goes on the computer's screen, if anywhere
+    int x = -1, y = -1;         // where the pointer goes on the computer's screen, if anywhere
+    int key = 0;                // Key, CtrlKey; SetView: the view
+    const char* text = nullptr; // Type, OpenFolder
 };
 
-constexpr Step kSteps[] = {
+// "/demoui": the desktop and its shell.
+constexpr Step kDesktopSteps[] = {
     {1, nullptr, SitDown},
     {2.6f, "shot60_bios.bmp", ReleaseBoot},
-    {5, "shot61_desktop.bmp", ClickStart, 20, 370},
-    {0.5f, nullptr, PointAtPrograms, 100, 166},
-    {1, "shot62_start.bmp", ClickDesktop, 300, 120},
-    {0.5f, nullptr, RightClickDesktop, 300, 120},
-    {0.5f, nullptr, PointAtCreate, 330, 226},
+    {5, "shot61_desktop.bmp", Click, 20, 370},
+    {0.5f, nullptr, Point, 100, 166},
+    {1, "shot62_start.bmp", Click, 300, 120},
+    {0.5f, nullptr, RightClick, 300, 120},
+    {0.5f, nullptr, Point, 330, 226},
     {1, "shot63_context.bmp", OpenRun, 450, 330},
-    {1, "shot64_run.bmp", PressEnter},
-    {1, "shot65_runerror.bmp", PressEnter},
-    {0.5f, nullptr, ClickClock, 488, 370},
-    {1, "shot66_datetime.bmp", ClickClock, 488, 370},
-    {0.5f, nullptr, RightClickDesktop, 300, 120},
-    {0.5f, nullptr, ClickDesktop, 330, 254}, // "Свойства"
-    {1.5f, "shot67_display.bmp", PressEscape},
+    {1, "shot64_run.bmp", Key, -1, -1, vk::Return},
+    {1, "shot65_runerror.bmp", Key, -1, -1, vk::Return},
+    {0.5f, nullptr, Click, 488, 370},
+    {1, "shot66_datetime.bmp", Click, 488, 370},
+    {0.5f, nullptr, RightClick, 300, 120},
+    {0.5f, nullptr, Click, 330, 254}, // "Свойства"
+    {1.5f, "shot67_display.bmp", Key, -1, -1, vk::Escape},
     {1, "shot68_desktop2.bmp", StandUp},
     {3, "shot69_room.bmp", End},
 };
+
+// "/demofs": Explorer and Notepad over a folder the tour prepares in the documents.
+constexpr const char* kTourFolder = "Мои сайты\\Тур";
+// Explorer's normal window stands at (40, 30); icon-view cell i at (50 + 80 column, 129 + 70 row).
+constexpr int kCellX = 70, kCellY = 140;
+constexpr Step kFilesSteps[] = {
+    {1, nullptr, SitDownAndBoot},
+    {6, nullptr, PrepareFolder},
+    {0.5f, nullptr, OpenFolder, -1, -1, 0, kTourFolder},
+    {1, "shot70_icons.bmp", SetView, -1, -1, 1},
+    {1, "shot71_table.bmp", SetView, -1, -1, 2},
+    {1, "shot72_thumbs.bmp", SetView, -1, -1, 0},
+    {0.5f, nullptr, Click, kCellX + 80 * 3, kCellY}, // "заметки.txt"
+    {0.5f, nullptr, Key, -1, -1, vk::F2},
+    {0.5f, nullptr, Type, -1, -1, 0, "дневник"},
+    {1, "shot73_rename.bmp", Key, -1, -1, vk::Return},
+    {0.5f, nullptr, CtrlKey, -1, -1, 'C'},
+    {0.5f, nullptr, CtrlKey, -1, -1, 'V'},
+    {1, "shot74_paste.bmp", RightClick, kCellX, kCellY},
+    {1, "shot75_menu.bmp", Click, kCellX + 20, kCellY + 125}, // "Свойства" of the folder
+    {1, "shot76_properties.bmp", Key, -1, -1, vk::Escape},
+    {1, nullptr, StandUp},
+    {3, nullptr, End},
+};
+
+struct Tour {
+    const Step* steps;
+    int count;
+};
+
+Tour tour_of(const GameState& game) {
+    if (game.app.demo.variant == "fs") return {kFilesSteps, static_cast<int>(std::size(kFilesSteps))};
+    return {kDesktopSteps, static_cast<int>(std::size(kDesktopSteps))};
+}
 
 void point(GameState& game, int x, int y) {
     float rx = 0, ry = 0;
@@ -61,24 +104,51 @@ void point(GameState& game, int x, int y) {
     game.input.mouse_y = static_cast<int>(ry);
 }
 
-void act(GameState& game, Action action) {
-    switch (action) {
+void post_key(int code, bool down) {
+    plat::Event e;
+    e.type = down ? plat::EventType::KeyDown : plat::EventType::KeyUp;
+    e.vk = code;
+    plat::post_event(e);
+}
+
+// The documents the files tour shows: a few pages, texts and a folder.
+void prepare_folder(GameState& game) {
+    const std::string& root = game.pc.disk.root();
+    const std::string folder = kTourFolder;
+    plat::root_make_folder(root, folder);
+    plat::root_make_folder(root, folder + "\\Картинки сайта");
+    plat::root_create_file(root, folder + "\\index.htm", pcfs::home_page());
+    plat::root_create_file(root, folder + "\\о себе.htm", "<html><body>Обо мне</body></html>");
+    plat::root_create_file(root, folder + "\\заметки.txt", "Купить модем.\r\nНаписать страничку.\r\n");
+    plat::root_create_file(root, folder + "\\архив.zip", std::string(3000, 'z'));
+}
+
+void sit_down(GameState& game, bool hold) {
+    // Staged: the mother's surprise and the television lesson put the computer here.
+    game.life.onboard = 1;
+    game.life.lesson = 1;
+    game.pc.hold_boot = hold;
+    flat_sit_at_computer(game);
+}
+
+void act(GameState& game, const Step& step) {
+    static bool ctrl_held = false;
+    if (ctrl_held) { // a Ctrl chord of the previous step ends now
+        post_key(vk::Control, false);
+        ctrl_held = false;
+    }
+    switch (step.action) {
         case SitDown:
-            // Staged: the mother's surprise and the television lesson put the computer here.
-            game.life.onboard = 1;
-            game.life.lesson = 1;
-            game.pc.hold_boot = true;
-            flat_sit_at_computer(game);
+        case SitDownAndBoot:
+            sit_down(game, step.action == SitDown);
             break;
         case ReleaseBoot:
             game.pc.hold_boot = false;
             break;
-        case ClickStart:
-        case ClickDesktop:
-        case ClickClock:
+        case Click:
             game.input.left_clicked = true;
             break;
-        case RightClickDesktop:
+        case RightClick:
             game.input.right_clicked = true;
             break;
         case OpenRun:
@@ -86,11 +156,26 @@ void act(GameState& game, Action action) {
             shell_open_run(game);
             tour_type("pinball");
             break;
-        case PressEnter:
-            tour_key(vk::Return);
+        case Key:
+            tour_key(step.key);
             break;
-        case PressEscape:
-            tour_key(vk::Escape);
+        case CtrlKey:
+            post_key(vk::Control, true);
+            post_key(step.key, true);
+            post_key(step.key, false);
+            ctrl_held = true;
+            break;
+        case Type:
+            tour_type(step.text);
+            break;
+        case PrepareFolder:
+            prepare_folder(game);
+            break;
+        case OpenFolder:
+            explorer_open_path(game, step.text);
+            break;
+        case SetView:
+            game.pc.docs.explorer.view = static_cast<explorer::View>(step.key);
             break;
         case StandUp: {
             char line[96];
@@ -101,8 +186,7 @@ void act(GameState& game, Action action) {
             tour_key(vk::Escape);
             break;
         }
-        case PointAtPrograms:
-        case PointAtCreate:
+        case Point:
         case End:
             break;
     }
@@ -114,13 +198,15 @@ void computer_tour_step(GameState& game, float dt) {
     TourState& tour = game.tour;
     tour_register_citizen(game);
     if (game.world.scene != SceneHome || tour.step < 0 || !game.flat.home_applied) return;
-    const Step& step = kSteps[tour.step];
+    const Tour steps = tour_of(game);
+    if (tour.step >= steps.count) return;
+    const Step& step = steps.steps[tour.step];
     tour.step_time += dt;
     if (tour.step_time < step.wait) return;
     tour.step_time = 0;
     if (step.shot) tour_shot(game, step.shot);
     if (step.x >= 0) point(game, step.x, step.y);
-    act(game, step.action);
+    act(game, step);
     if (step.action == End) {
         diag_log_append(game.app, "computer of " + game.passport.citizen.nick + "\r\n");
         demo_log_step(game, "end");
