@@ -100,6 +100,7 @@ void load_now(GameState& game, const std::string& path) {
     }
     const bool cut = notepad::load(np.doc, bytes, full_size > bytes.size());
     np.path = cut ? std::string() : path;
+    np.file.kind = NotepadFileKind::None;
     reset_view(np);
     show(game);
     if (cut)

@@ -106,11 +106,11 @@ void find_dialog(GameState& game, const Rect& d, bool active) {
         notepad_find_next(game, np.down);
     if (pc_dialog_button(ui, d.x + 252, d.y + 58, kButtonW, "Отмена", true, active))
         np.dialog = NotepadDialog::None;
-    if (check_box(ui, d.x + 10, d.y + 70, "С учётом регистра", np.match_case, active))
+    if (check_box(ui, d.x + 10, d.y + 100, "С учётом регистра", np.match_case, active))
         np.match_case = !np.match_case;
-    pc_group_box(ui, d.x + 134, d.y + 56, 112, 46, "Направление");
-    if (radio_button(ui, d.x + 142, d.y + 78, "Вверх", !np.down, active)) np.down = false;
-    if (radio_button(ui, d.x + 196, d.y + 78, "Вниз", np.down, active)) np.down = true;
+    pc_group_box(ui, d.x + 130, d.y + 54, 116, 42, "Направление");
+    if (radio_button(ui, d.x + 138, d.y + 74, "Вверх", !np.down, active)) np.down = false;
+    if (radio_button(ui, d.x + 192, d.y + 74, "Вниз", np.down, active)) np.down = true;
 }
 
 void replace_dialog(GameState& game, const Rect& d, bool active) {

@@ -88,14 +88,14 @@ void confirm(GameState& game) {
     NotepadFileDialog& fd = dialog(game);
     std::string name = fd.name;
     if (name.empty()) return;
-    if (!usable(fd, name)) {
+    const std::string& root = game.pc.disk.root();
+    if (root.empty() || !usable(fd, name)) {
         refuse(game, name);
         return;
     }
-    const std::string& root = game.pc.disk.root();
     std::string path = pcfs::join(fd.folder, name);
     plat::RootEntry entry;
-    bool exists = !root.empty() && plat::root_stat(root, path, entry);
+    bool exists = plat::root_stat(root, path, entry);
     if (exists && entry.folder) {
         enter(game, path);
         return;
