@@ -402,9 +402,9 @@ void draw_line(PcPainter& p, const NotepadState& np, const TextView& v, int line
     int to = line + 1 < np.lines.count() ? np.lines.start[static_cast<size_t>(line + 1)]
                                          : static_cast<int>(text.size());
     // A line ends at its line feed (the last line of a full table may hold several).
-    const size_t feed = text.find('\n', static_cast<size_t>(from));
-    const bool ends_with_feed = feed != std::string_view::npos && static_cast<int>(feed) < to;
-    if (ends_with_feed) to = static_cast<int>(feed);
+    const size_t feed = text.substr(static_cast<size_t>(from), static_cast<size_t>(to - from)).find('\n');
+    if (feed != std::string_view::npos) to = from + static_cast<int>(feed);
+    const bool ends_with_feed = feed != std::string_view::npos && to - from <= kMaxDrawn;
     to = std::min(to, from + kMaxDrawn);
     const bool any = np.doc.has_selection();
     const int sel_from = any ? std::clamp(np.doc.selection_start(), from, to) : to;
