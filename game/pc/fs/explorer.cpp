@@ -917,13 +917,7 @@ void explorer_keys(GameState& game) {
     if (!explorer_is_open(game)) return;
     if (ex.renaming >= 0) {
         // Characters a name cannot hold never reach the box.
-        int kept = 0;
-        for (int i = 0; i < ui.in.typed_count; ++i) {
-            const char c = ui.in.typed[static_cast<size_t>(i)];
-            if (!pcfs::has_forbidden_char(std::string_view(&c, 1)))
-                ui.in.typed[static_cast<size_t>(kept++)] = c;
-        }
-        ui.in.typed_count = kept;
+        ui.in.typed_count = pcfs::drop_forbidden_chars(ui.in.typed.data(), ui.in.typed_count);
         EditState& edit = pc_edit_slot(ui, &ex.rename_text, static_cast<int>(ex.rename_text.size()));
         const unsigned result = pc_edit_keys(ui, edit, ex.rename_text, kRenameCapacity, 0);
         if (result & EditSubmit) commit_rename(game);

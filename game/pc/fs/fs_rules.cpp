@@ -226,6 +226,13 @@ bool has_forbidden_char(std::string_view name) {
     return name.find_first_of("\\/:*?\"<>|") != std::string_view::npos;
 }
 
+int drop_forbidden_chars(char* chars, int count) {
+    int kept = 0;
+    for (int i = 0; i < count; ++i)
+        if (!has_forbidden_char(std::string_view(&chars[i], 1))) chars[kept++] = chars[i];
+    return kept;
+}
+
 bool same_name(std::string_view a, std::string_view b) {
     return text::iequals_1251(a, b);
 }

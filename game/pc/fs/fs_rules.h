@@ -109,6 +109,9 @@ std::string size_text(uint64_t bytes);
 // [Names]
 // Whether the name holds any of \ / : * ? " < > |.
 bool has_forbidden_char(std::string_view name);
+// Typed characters on their way to a name field: drops those a name cannot hold, keeping the rest
+// in order. Returns how many are left.
+int drop_forbidden_chars(char* chars, int count);
 // Whether a name and an existing one are the same for the computer (the program's own folding).
 bool same_name(std::string_view a, std::string_view b);
 // The last component of a path below the root, and the folder holding it ("" for the root).

@@ -15,7 +15,6 @@ namespace {
 
 constexpr double kBlinkHalf = 0.53; // seconds shown, then as long hidden
 constexpr double kMultiClickTime = 0.5;
-constexpr size_t kPasteLimit = 4095;
 constexpr int kLineStep = 15; // multi-line rows
 constexpr int kRowHeight = 14;
 constexpr int kBarWidth = 16;
@@ -589,10 +588,10 @@ void pc_clipboard_copy(PcUi& ui, std::string_view text) {
     ui.host->clipboard_set(out);
 }
 
-std::string pc_clipboard_paste(PcUi& ui) {
+std::string pc_clipboard_paste(PcUi& ui, size_t max) {
     std::string text;
     if (!ui.host || !ui.host->clipboard_get(text)) return {};
-    if (text.size() > kPasteLimit) text.resize(kPasteLimit);
+    if (text.size() > max) text.resize(max);
     return text;
 }
 

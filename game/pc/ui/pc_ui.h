@@ -301,7 +301,9 @@ void pc_edit_menu(PcUi& ui);
 // `length` (the text's length when the caller knows it) and nothing selected.
 EditState& pc_edit_slot(PcUi& ui, const void* text_buffer, int length = 0);
 void pc_clipboard_copy(PcUi& ui, std::string_view text);
-std::string pc_clipboard_paste(PcUi& ui);
+// Clipboard text, at most `max` bytes (edit boxes take 4,095; Notepad a whole document).
+constexpr size_t kPcPasteLimit = 4095;
+std::string pc_clipboard_paste(PcUi& ui, size_t max = kPcPasteLimit);
 bool pc_clipboard_has_text(PcUi& ui);
 
 // [Icons]: 29 icons, each 32 x 32 and 16 x 16, as pixel art over a fixed palette.
