@@ -3,7 +3,8 @@
 // menu, the context menus, Run with its error box, the date and time dialog and the display
 // properties, then stands up to photograph the monitor in the room; "/demofs" photographs
 // Explorer's views over a folder it prepares, a rename, a copy and paste, a context menu and
-// Properties.
+// Properties, then Notepad with a text typed, saved, reopened and searched, and the refusal of a
+// forbidden name; it logs what the desk's picture costs with both windows and the start menu up.
 #include "common/keys.h"
 #include "game/app/diagnostics.h"
 #include "game/game_state.h"
@@ -29,6 +30,8 @@ enum Action {
     PrepareFolder,
     OpenFolder,
     SetView,
+    OpenNotepad,
+    MeasureDesk,
     StandUp,
     End,
 };
@@ -83,6 +86,31 @@ constexpr Step kFilesSteps[] = {
     {1, "shot74_paste.bmp", RightClick, kCellX, kCellY},
     {1, "shot75_menu.bmp", Click, kCellX + 20, kCellY + 125}, // "Свойства" of the folder
     {1, "shot76_properties.bmp", Key, -1, -1, vk::Escape},
+    {0.5f, nullptr, OpenNotepad, 300, 250},
+    {0.5f, nullptr, Type, -1, -1, 0, "Моя первая страничка о модемах."},
+    {0.3f, nullptr, Key, -1, -1, vk::Return},
+    {0.3f, nullptr, Type, -1, -1, 0, "Модем 56K звонит в Интернет по телефону."},
+    {1, "shot77_notepad.bmp", CtrlKey, -1, -1, 'S'},
+    {0.5f, nullptr, Type, -1, -1, 0, "модемы"},
+    {1, "shot78_saveas.bmp", Key, -1, -1, vk::Return},
+    {0.5f, nullptr, CtrlKey, -1, -1, 'N'},
+    {0.5f, nullptr, CtrlKey, -1, -1, 'O'},
+    {0.5f, nullptr, Type, -1, -1, 0, "модемы.txt"},
+    {0.5f, nullptr, Key, -1, -1, vk::Return},
+    {1, "shot79_reopened.bmp", CtrlKey, -1, -1, 'F'},
+    {0.5f, nullptr, Type, -1, -1, 0, "телефону"},
+    {0.5f, nullptr, Key, -1, -1, vk::Return},
+    {1, "shot80_find.bmp", Key, -1, -1, vk::Escape},
+    {0.5f, nullptr, CtrlKey, -1, -1, 'N'},
+    {0.5f, nullptr, Type, -1, -1, 0, "x"},
+    {0.5f, nullptr, CtrlKey, -1, -1, 'S'},
+    {0.5f, nullptr, Type, -1, -1, 0, ".."},
+    {0.5f, nullptr, Key, -1, -1, vk::Return},
+    {1, "shot81_refused.bmp", Key, -1, -1, vk::Return},
+    {0.5f, nullptr, Key, -1, -1, vk::Escape}, // the Save As dialog
+    {0.5f, nullptr, Click, 20, 370},          // the start menu over both windows
+    {1, "shot82_windows.bmp", MeasureDesk},
+    {0.5f, nullptr, Key, -1, -1, vk::Escape},
     {1, nullptr, StandUp},
     {3, nullptr, End},
 };
@@ -177,6 +205,16 @@ void act(GameState& game, const Step& step) {
         case SetView:
             game.pc.docs.explorer.view = static_cast<explorer::View>(step.key);
             break;
+        case OpenNotepad:
+            notepad_new(game);
+            break;
+        case MeasureDesk: {
+            char line[96];
+            std::snprintf(line, sizeof line, "desk picture with windows and the start menu: %.2f ms\r\n",
+                          pc_measure_desk_picture(game, 40));
+            diag_log_append(game.app, line);
+            break;
+        }
         case StandUp: {
             char line[96];
             const RoomMonitorCost cost = pc_measure_room_monitor(game, 40);

@@ -83,5 +83,7 @@ struct RoomMonitorCost {
     double picture_ms = 0, check_ms = 0;
 };
 RoomMonitorCost pc_measure_room_monitor(GameState& game, int count);
+// Diagnostics: drawing the computer's picture at the desk, in milliseconds (mean of `count` runs).
+double pc_measure_desk_picture(GameState& game, int count);
 // Tours: the virtual pixel where the real pointer must go.
 void pc_point_at(const GameState& game, int x, int y, float& real_x, float& real_y);

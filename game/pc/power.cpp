@@ -85,7 +85,7 @@ void pc_note_booted(GameState& game) {
     game.pc.booted_noted = true;
     // The desktop is up: the documents folder is made ready and the log says how it went.
     const std::string disk = game.pc.disk.take_log_line();
-    if (!disk.empty()) diag_log_append(game.app, disk);
+    if (!disk.empty()) diag_log_append(game.app, disk + "\r\n");
     if (plat::ini_get_int(game.app.settings_path, "pc", "booted", 0) != 1)
         plat::ini_set(game.app.settings_path, "pc", "booted", "1");
 }

@@ -313,3 +313,12 @@ RoomMonitorCost pc_measure_room_monitor(GameState& game, int count) {
     game.pc.target.room_valid = false; // drawn again at the next frame
     return cost;
 }
+
+double pc_measure_desk_picture(GameState& game, int count) {
+    glFinish();
+    const uint32_t start = plat::ticks_ms();
+    for (int i = 0; i < count; ++i) render_into_target(game, false, screen_size(game, true));
+    glFinish();
+    game.pc.target.room_valid = false;
+    return static_cast<double>(plat::ticks_ms() - start) / std::max(1, count);
+}

@@ -134,8 +134,6 @@ void keys(GameState& game) {
         notepad_keys(game);
     else
         explorer_keys(game);
-    // The Enter that confirmed something does not also close the message it may have shown.
-    if (game.pc.docs.host.box != DocBox::None) ui.in.pressed[vk::Return] = false;
 }
 
 bool escape(GameState& game) {

@@ -87,7 +87,8 @@ TEST(FsRulesListing, RealEntriesSkipDotHiddenAndLongNamesAndKeepTwoHundred) {
         {std::string(126, 'b'), true, 0, 0, false},
         {"big.bin", false, 0x100000005ull, 77, false},
     };
-    for (int i = 0; i < 205; ++i) listing.push_back({"f" + std::to_string(i), false, 0, 0, false});
+    for (int i = 0; i < 205; ++i)
+        listing.push_back({std::string("f").append(std::to_string(i)), false, 0, 0, false});
     const std::vector<Entry> entries = real_entries(listing);
     ASSERT_EQ(entries.size(), kMaxEntries);
     EXPECT_EQ(entries[0].name, std::string(126, 'b'));

@@ -77,10 +77,13 @@ bool usable(const NotepadFileDialog& fd, const std::string& name) {
 }
 
 void refuse(GameState& game, const std::string& name) {
-    const bool save = dialog(game).kind == NotepadFileKind::SaveAs;
-    docs_message(game, DocBox::Error,
-                 save && pcfs::has_forbidden_char(name) ? std::string(pcfs::kMsgForbiddenChar)
-                                                        : notepad_not_found(name));
+    if (dialog(game).kind != NotepadFileKind::SaveAs)
+        docs_message(game, DocBox::Error, notepad_not_found(name));
+    else if (pcfs::has_forbidden_char(name))
+        docs_message(game, DocBox::Error, pcfs::kMsgForbiddenChar);
+    else
+        docs_message(game, DocBox::Error,
+                     std::string("«").append(name, 0, 100).append("» нельзя сделать именем файла."));
 }
 
 // The name field confirmed: a folder is entered, a file opened or saved.

@@ -201,8 +201,7 @@ TEST_F(NotepadFixture, TheFileDialogNeverLeavesTheRoot) {
         np().file.name = name;
         key(vk::Return);
         ASSERT_EQ(box().box, DocBox::Error) << name;
-        EXPECT_EQ(box().box_text,
-                  std::string(name) + "\nФайл не найден.\nПроверьте правильность указанного имени файла.");
+        EXPECT_EQ(box().box_text, "«" + std::string(name) + "» нельзя сделать именем файла.");
         key(vk::Return);
         EXPECT_EQ(np().file.folder, "");
     }
