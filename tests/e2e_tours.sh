@@ -3,8 +3,8 @@
 # registers a new account and leaves its log, report and pictures, while a scripted second player in
 # the hall sees the game's player arrive and hears its chat line; the home tour ("/demohome") walks
 # that citizen's flat, which the server then keeps; the computer tour ("/demoui") boots a fresh
-# citizen's computer and uses its desktop; the audit run ("/audit") writes audit.txt with a
-# clean path check.
+# citizen's computer and uses its desktop; the files tour ("/demofs") uses Explorer and Notepad
+# there; the audit run ("/audit") writes audit.txt with a clean path check.
 set -euo pipefail
 game=$1
 server=$2
@@ -82,6 +82,24 @@ grep -q '^end: ' "$data/demo.log" || fail "the computer tour's demo.log lacks it
 [ "$(python3 "$here/e2e_bluish.py" "$data/shot60_bios.bmp")" -lt 5 ] || fail "the BIOS picture is not dark"
 [ "$(python3 "$here/e2e_bluish.py" "$data/shot61_desktop.bmp")" -gt 80 ] || fail "the desktop picture is not the desktop"
 echo "ok: /demoui"
+
+# The files tour works in the documents folder: Explorer renames and copies there, Notepad saves
+# a text there; nothing is written anywhere else.
+timeout 120 "$game" /demofs || fail "the files tour ended with status $?"
+for f in shot70_icons.bmp shot71_table.bmp shot72_thumbs.bmp shot73_rename.bmp shot74_paste.bmp \
+         shot75_menu.bmp shot76_properties.bmp shot77_notepad.bmp shot78_saveas.bmp shot79_reopened.bmp \
+         shot80_find.bmp shot81_refused.bmp shot82_windows.bmp; do
+  [ -s "$data/$f" ] || fail "the files tour left no $f"
+done
+grep -q '^end: ' "$data/demo.log" || fail "the files tour's demo.log lacks its end"
+sites="$work/docs/Dialgrad Veve/Мои сайты"
+[ -s "$sites/Тур/дневник.txt" ] || fail "the rename did not reach the disk"
+[ -s "$sites/Тур/Копия дневник.txt" ] || fail "the pasted copy is not on the disk"
+[ ! -e "$sites/Тур/заметки.txt" ] || fail "the renamed file is still there under its old name"
+printf 'Моя первая страничка о модемах.\r\nМодем 56K звонит в Интернет по телефону.' | iconv -f UTF-8 -t CP1251 |
+  cmp -s - "$sites/модемы.txt" || fail "Notepad's saved text is not what was typed (CP1251, CR LF)"
+[ -z "$(find "$work/docs" -name '*..*' -o -name '.~dg*')" ] || fail "a refused name or a temporary file was left"
+echo "ok: /demofs"
 
 timeout 60 "$game" /audit || fail "the audit ended with status $?"
 grep -q '^PATHS checked 2 loops x 2000 samples + passenger routes vs [0-9]* boxes, 0 overlaps$' "$data/audit.txt" ||

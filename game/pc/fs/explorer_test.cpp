@@ -1,70 +1,21 @@
 // Explorer as the player uses it, headless: frames of the desktop with the window open over a
 // temporary documents root.
-#include "common/keys.h"
-#include "game/game_state.h"
-#include "game/pc/ui/ui_test_support.h"
-#include "platform/platform.h"
-#include "platform/posix/test_folder.h"
-
-#include <gtest/gtest.h>
+#include "game/pc/pc_test_support.h"
 
 #include <algorithm>
-#include <memory>
 
 namespace {
 
 // The normal window stands at (40, 30); entry i of the icon view at (50 + 80 * column, 129 + 70 * row).
 constexpr int kX = 40, kY = 30;
 
-struct ExplorerFixture : ::testing::Test {
-    TestFolder dir;
-    std::unique_ptr<GameState> game = std::make_unique<GameState>();
-    RecordingPainter painter;
-    FakeHost host;
-    double time = 10;
-
-    ExplorerFixture() {
-        game->app.settings_path = dir / "settings.ini";
-        plat::fs_make_folder(dir / "docs");
-        game->pc.disk = pcfs::Disk(dir / "docs");
-        game->pc.ui.painter = &painter;
-        game->pc.ui.host = &host;
-        game->pc.power = PcOn;
-    }
-
+struct ExplorerFixture : PcDeskFixture {
     void frame(int x, int y, bool left = false, bool right = false, int key = 0,
                std::string_view typed = {}) {
-        time += 0.05;
-        PcUi& ui = game->pc.ui;
-        ui.in = PcInput{};
-        ui.in.x = x;
-        ui.in.y = y;
-        ui.in.left_click = left;
-        ui.in.right_click = right;
-        ui.in.left_held = left;
-        ui.in.time = time;
-        game->world.running_time = time;
-        if (key) ui.in.pressed[static_cast<uint8_t>(key)] = true;
-        for (char c : typed) ui.in.typed[static_cast<size_t>(ui.in.typed_count++)] = c;
-        pc_begin_frame(ui);
-        painter.clear();
-        shell_keys(*game);
-        shell_draw(*game, true);
+        PcDeskFixture::frame({.x = x, .y = y, .left = left, .right = right, .key = key, .typed = typed});
     }
     void key(int vk_code, std::string_view typed = {}) { frame(300, 200, false, false, vk_code, typed); }
-    void ctrl_key(int letter) {
-        time += 0.05;
-        PcUi& ui = game->pc.ui;
-        ui.in = PcInput{};
-        ui.in.x = 300;
-        ui.in.y = 200;
-        ui.in.ctrl = true;
-        ui.in.time = time;
-        ui.in.pressed[static_cast<uint8_t>(letter)] = true;
-        pc_begin_frame(ui);
-        shell_keys(*game);
-        shell_draw(*game, true);
-    }
+    void ctrl_key(int letter) { PcDeskFixture::frame({.x = 300, .y = 200, .key = letter, .ctrl = true}); }
     // A click on entry i of the icon view.
     void click_entry(int i, bool right = false) {
         frame(kX + 10 + (i % 5) * 80 + 20, kY + 99 + (i / 5) * 70 + 10, !right, right);
@@ -87,10 +38,6 @@ struct ExplorerFixture : ::testing::Test {
     bool drawn_starting(std::string_view start) {
         return std::any_of(painter.texts.begin(), painter.texts.end(),
                            [&](const auto& t) { return t.text.starts_with(start); });
-    }
-    std::string file(const std::string& rel) {
-        std::string out;
-        return plat::root_load(game->pc.disk.root(), rel, out, 1 << 20) ? out : "<missing>";
     }
 };
 
@@ -184,16 +131,7 @@ TEST_F(ExplorerFixture, TheTableScrollsThreeRowsANotchWithABar) {
     ex().view = explorer::View::Table;
     frame(300, 200);
     ASSERT_EQ(ex().entries.size(), 30u);
-    game->pc.ui.in = PcInput{};
-    time += 0.05;
-    PcUi& ui = game->pc.ui;
-    ui.in.x = 300;
-    ui.in.y = 200;
-    ui.in.wheel = -1;
-    ui.in.time = time;
-    pc_begin_frame(ui);
-    shell_keys(*game);
-    shell_draw(*game, true);
+    PcDeskFixture::frame({.x = 300, .y = 200, .wheel = -1});
     EXPECT_EQ(ex().first_row, 3);
 }
 

@@ -3,18 +3,10 @@
 // the mouse in the text and the font settings.
 #include "game/pc/notepad/notepad.h"
 
-#include "common/keys.h"
-#include "game/game_state.h"
-#include "game/pc/ui/ui_test_support.h"
-#include "platform/platform.h"
-#include "platform/posix/test_folder.h"
-
-#include <gtest/gtest.h>
+#include "game/pc/pc_test_support.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <memory>
 
 namespace {
 
@@ -26,53 +18,7 @@ constexpr int kTextLeft = 34, kTextTop = 63, kLine = 14;
 constexpr int kUpX = 390, kUpY = 78;
 constexpr int kSitesFolderRowY = 100 + 5;
 
-struct NotepadFixture : ::testing::Test {
-    TestFolder dir;
-    std::unique_ptr<GameState> game = std::make_unique<GameState>();
-    RecordingPainter painter;
-    FakeHost host;
-    double time = 10;
-
-    NotepadFixture() {
-        setenv("DIALGRAD_DOCUMENTS", dir.native.c_str(), 1);
-        game->app.settings_path = dir / "settings.ini";
-        game->pc.ui.painter = &painter;
-        game->pc.ui.host = &host;
-        game->pc.power = PcOn;
-        plat::fs_make_folder(dir / "disk");
-        game->pc.disk = pcfs::Disk(dir / "disk");
-    }
-    ~NotepadFixture() override { unsetenv("DIALGRAD_DOCUMENTS"); }
-
-    struct Input {
-        int x = 256, y = 370;
-        bool left = false, held = false;
-        int key = 0;
-        bool ctrl = false;
-        std::string_view typed;
-    };
-    // One frame at the desk: keys, then drawing.
-    void frame(const Input& in) {
-        time += 0.05;
-        PcUi& ui = game->pc.ui;
-        ui.in = PcInput{};
-        ui.in.x = in.x;
-        ui.in.y = in.y;
-        ui.in.left_click = in.left;
-        ui.in.left_held = in.left || in.held;
-        ui.in.ctrl = in.ctrl;
-        ui.in.time = time;
-        if (in.key) ui.in.pressed[static_cast<uint8_t>(in.key)] = true;
-        // As the keyboard types them: Enter, and Ctrl with a letter as its control character.
-        if (in.key == vk::Return) ui.in.typed[static_cast<size_t>(ui.in.typed_count++)] = '\r';
-        if (in.ctrl && in.key >= 'A' && in.key <= 'Z')
-            ui.in.typed[static_cast<size_t>(ui.in.typed_count++)] = static_cast<char>(in.key - 'A' + 1);
-        for (char c : in.typed) ui.in.typed[static_cast<size_t>(ui.in.typed_count++)] = c;
-        pc_begin_frame(ui);
-        painter.clear();
-        shell_keys(*game);
-        shell_draw(*game, true);
-    }
+struct NotepadFixture : PcDeskFixture {
     void click(int x, int y) { frame({.x = x, .y = y, .left = true, .typed = {}}); }
     void key(int vk, bool ctrl = false) { frame({.key = vk, .ctrl = ctrl, .typed = {}}); }
     void type(std::string_view chars) { frame({.typed = chars}); }
@@ -90,10 +36,6 @@ struct NotepadFixture : ::testing::Test {
     NotepadState& np() { return game->pc.docs.notepad; }
     const DocsHost& box() { return game->pc.docs.host; }
     const std::string& root() { return game->pc.disk.root(); }
-    std::string file(const std::string& path) {
-        std::string out;
-        return plat::root_load(root(), path, out, 100000) ? out : "(missing)";
-    }
     std::vector<std::string> names(const std::string& folder) {
         std::vector<plat::RootEntry> entries;
         plat::root_list(root(), folder, entries, 1000);

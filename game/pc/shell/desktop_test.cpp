@@ -1,55 +1,15 @@
 // The desktop's frame as the player uses it: clicks routed to the right owner, icons opened,
 // dragged and stored, menus and dialogs opened and closed, headless with a recording painter.
-#include "game/game_state.h"
+#include "game/pc/pc_test_support.h"
 #include "game/pc/shell/shell_local.h"
-#include "game/pc/ui/ui_test_support.h"
-#include "platform/posix/test_folder.h"
-
-#include "common/keys.h"
-#include "platform/platform.h"
-
-#include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
-#include <memory>
 
 namespace {
 
-struct DesktopFixture : ::testing::Test {
-    TestFolder dir;
-    std::unique_ptr<GameState> game = std::make_unique<GameState>();
-    RecordingPainter painter;
-    FakeHost host;
-    double time = 10;
-
-    DesktopFixture() {
-        setenv("DIALGRAD_DOCUMENTS", dir.native.c_str(), 1);
-        game->app.settings_path = dir / "settings.ini";
-        game->pc.ui.painter = &painter;
-        game->pc.ui.host = &host;
-        game->pc.power = PcOn;
-    }
-    ~DesktopFixture() override { unsetenv("DIALGRAD_DOCUMENTS"); }
-
-    // One frame at the desk: input, keys, drawing.
+struct DesktopFixture : PcDeskFixture {
     void frame(int x, int y, bool left = false, bool right = false, bool held = false, int key = 0) {
-        time += 0.05;
-        PcUi& ui = game->pc.ui;
-        ui.in = PcInput{};
-        ui.in.x = x;
-        ui.in.y = y;
-        ui.in.left_click = left;
-        ui.in.right_click = right;
-        ui.in.left_held = held || left;
-        ui.in.time = time;
-        if (key) ui.in.pressed[static_cast<uint8_t>(key)] = true;
-        if (key == vk::Return)
-            ui.in.typed[static_cast<size_t>(ui.in.typed_count++)] = '\r'; // as the keyboard types it
-        pc_begin_frame(ui);
-        painter.clear();
-        shell_keys(*game);
-        shell_draw(*game, true);
+        PcDeskFixture::frame({.x = x, .y = y, .left = left, .right = right, .held = held, .key = key});
     }
     PcShell& shell() { return game->pc.shell; }
 };
