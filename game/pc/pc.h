@@ -23,13 +23,14 @@ struct PcScreenTarget {
     bool checked = false; // the driver has been asked
     bool use_fbo = false;
     unsigned framebuffer = 0;
-    int size = 512;                // the virtual screen's width in target pixels: 512 or 256
-    double room_drawn_at = -1;     // the monitor across the room is redrawn at most every 0.25 s
-    bool room_valid = false;       // the texture holds a room-sized picture
-    uint32_t room_fingerprint = 0; // of the picture it holds
+    int size = 512;             // the virtual screen's width in target pixels: 512 or 256
+    bool valid = false;         // the texture holds the picture of `fingerprint` at `size`
+    uint32_t fingerprint = 0;   // of the commands it was drawn from
+    double room_checked = -1e9; // the monitor across the room is looked at every 0.25 s
 };
 
 class PcGlPainter;
+class PcCommandPainter;
 
 struct PcState {
     PcUi ui;
@@ -46,6 +47,7 @@ struct PcState {
     int wheel_rest = 0;       // raw wheel units short of a notch
     PcScreenTarget target;
     std::shared_ptr<PcGlPainter> painter;
+    std::shared_ptr<PcCommandPainter> commands; // the frame as drawn, before it reaches GL
 };
 
 // The toolkit over the window, for the game's own 2D screens that share the computer's bevels and
@@ -78,7 +80,8 @@ void pc_prepare_room_monitor(GameState& game);
 // The screen texture's extent in texture coordinates (for the monitor in the room).
 void pc_room_texture_extent(const GameState& game, float& s, float& t);
 // Diagnostics: what the monitor in the room costs, in milliseconds (means of `count` runs): drawing
-// its picture, and the check every 0.25 s whether the picture changed.
+// its picture, and the check every 0.25 s whether the picture changed (the frame's commands
+// recorded and fingerprinted).
 struct RoomMonitorCost {
     double picture_ms = 0, check_ms = 0;
 };

@@ -4,7 +4,7 @@
 #include "game/pc/boot_screens.h"
 #include "game/pc/gl_painter.h"
 #include "game/pc/pc.h"
-#include "game/pc/ui/fingerprint_painter.h"
+#include "game/pc/ui/command_painter.h"
 
 #include "game/game_state.h"
 #include "platform/platform.h"
@@ -151,10 +151,49 @@ void render_screen(GameState& game, bool interactive) {
     }
 }
 
-void render_into_target(GameState& game, bool interactive, int size) {
-    begin_target(game, size);
+PcCommandPainter& commands(GameState& game) {
+    if (!game.pc.commands) game.pc.commands = std::make_shared<PcCommandPainter>(painter(game));
+    return *game.pc.commands;
+}
+
+// One frame of the computer, run (input, reactions) and recorded, not yet drawn.
+PcCommandPainter& record_screen(GameState& game, bool interactive) {
+    PcCommandPainter& list = commands(game);
+    list.begin();
+    game.pc.ui.painter = &list;
     render_screen(game, interactive);
+    game.pc.ui.painter = &painter(game);
+    return list;
+}
+
+void draw_recorded(GameState& game, const PcCommandPainter& list, int size) {
+    begin_target(game, size);
+    list.replay(painter(game));
     end_target(game, size);
+    PcScreenTarget& t = game.pc.target;
+    t.valid = true;
+    t.fingerprint = list.fingerprint();
+}
+
+// The frame into the target, drawn only when it differs from the picture the target holds.
+void update_target(GameState& game, bool interactive, int size) {
+    const PcCommandPainter& list = record_screen(game, interactive);
+    const PcScreenTarget& t = game.pc.target;
+    if (t.valid && t.size == size && t.fingerprint == list.fingerprint()) return;
+    draw_recorded(game, list, size);
+}
+
+// The pointer over the desk view, where the player's mouse is: it is not part of the screen's
+// picture, so moving it does not make the picture be drawn again.
+void draw_pointer(GameState& game, const PcMonitorRect& m) {
+    const PcInput& in = game.pc.ui.in;
+    if (in.x < 0 || in.y < 0 || in.x >= kPcScreenW || in.y >= kPcScreenH) return;
+    PcUi& ui = pc_window_ui(game);
+    glPushMatrix();
+    glTranslatef(static_cast<float>(game.input.mouse_x), static_cast<float>(game.input.mouse_y), 0);
+    glScalef(m.width / kPcScreenW, m.height / kPcScreenH, 1);
+    pc_pointer(ui, 0, 0);
+    glPopMatrix();
 }
 
 // The grid point (u, v) of the bulged picture, in window pixels.
@@ -248,36 +287,22 @@ void draw_desk_view(GameState& game, double time) {
     glEnable(GL_TEXTURE_2D);
 }
 
-// The fingerprint of the frame the computer would show now, drawn through no GL at all.
-uint32_t room_fingerprint(GameState& game) {
-    PcUi& ui = game.pc.ui;
-    FingerprintPainter fingerprint(painter(game));
-    ui.painter = &fingerprint;
-    render_screen(game, false);
-    ui.painter = &painter(game);
-    return fingerprint.fingerprint();
-}
-
 } // namespace
 
 void pc_draw_at_desk(GameState& game) {
-    render_into_target(game, game.pc.power == PcOn, screen_size(game, true));
-    game.pc.target.room_valid = false;
+    update_target(game, game.pc.power == PcOn, screen_size(game, true));
     draw_desk_view(game, game.world.running_time);
+    if (game.pc.power == PcOn) draw_pointer(game, pc_monitor_rect(game.app.width, game.app.height));
 }
 
 void pc_prepare_room_monitor(GameState& game) {
     PcScreenTarget& t = game.pc.target;
     if (game.pc.power == PcOff) return;
     const double now = game.world.running_time;
-    if (t.room_valid && now - t.room_drawn_at < kRoomRedraw) return;
-    t.room_drawn_at = now;
-    // A picture that has not changed is not drawn again.
-    const uint32_t fingerprint = room_fingerprint(game);
-    if (t.room_valid && fingerprint == t.room_fingerprint) return;
-    t.room_fingerprint = fingerprint;
-    t.room_valid = true;
-    render_into_target(game, false, screen_size(game, false));
+    const int size = screen_size(game, false);
+    if (t.valid && t.size == size && now - t.room_checked < kRoomRedraw) return;
+    t.room_checked = now;
+    update_target(game, false, size);
 }
 
 void pc_room_texture_extent(const GameState& game, float& s, float& t) {
@@ -302,23 +327,23 @@ PcUi& pc_window_ui(GameState& game) {
 
 RoomMonitorCost pc_measure_room_monitor(GameState& game, int count) {
     RoomMonitorCost cost;
+    const int size = screen_size(game, false);
     glFinish();
     uint32_t start = plat::ticks_ms();
-    for (int i = 0; i < count; ++i) render_into_target(game, false, screen_size(game, false));
+    for (int i = 0; i < count; ++i) draw_recorded(game, record_screen(game, false), size);
     glFinish();
     cost.picture_ms = static_cast<double>(plat::ticks_ms() - start) / std::max(1, count);
     start = plat::ticks_ms();
-    for (int i = 0; i < count; ++i) room_fingerprint(game);
+    for (int i = 0; i < count; ++i) record_screen(game, false);
     cost.check_ms = static_cast<double>(plat::ticks_ms() - start) / std::max(1, count);
-    game.pc.target.room_valid = false; // drawn again at the next frame
     return cost;
 }
 
 double pc_measure_desk_picture(GameState& game, int count) {
+    const int size = screen_size(game, true);
     glFinish();
     const uint32_t start = plat::ticks_ms();
-    for (int i = 0; i < count; ++i) render_into_target(game, false, screen_size(game, true));
+    for (int i = 0; i < count; ++i) draw_recorded(game, record_screen(game, false), size);
     glFinish();
-    game.pc.target.room_valid = false;
     return static_cast<double>(plat::ticks_ms() - start) / std::max(1, count);
 }

@@ -585,5 +585,4 @@ void shell_draw(GameState& game, bool interactive) {
     desktop_menu_draw(game);
     explorer_context_draw(game);
     pc_edit_menu(ui);
-    if (interactive) pc_pointer(ui, ui.in.x, ui.in.y);
 }

@@ -13,10 +13,12 @@ struct DrawnText {
     int x, y;
     std::string text;
     uint32_t colour;
+    bool operator==(const DrawnText&) const = default;
 };
 struct DrawnRect {
     int x, y, w, h;
     uint32_t colour;
+    bool operator==(const DrawnRect&) const = default;
 };
 
 class RecordingPainter final : public PcPainter {
@@ -66,6 +68,7 @@ class RecordingPainter final : public PcPainter {
     struct DrawnIcon {
         int icon, x, y;
         bool large, selected;
+        bool operator==(const DrawnIcon&) const = default;
     };
     std::vector<DrawnRect> rects;
     std::vector<DrawnText> texts;
