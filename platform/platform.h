@@ -419,9 +419,9 @@ int font_draw_text(FontHandle font, std::string_view text, int x, int y, uint32_
 // [Pictures]
 // Decoders for the picture files the computer shows, which may come from anywhere (the player's
 // documents, downloads, other players' pages): GIF (the first frame), JPEG (baseline and
-// progressive, grey or colour) and BMP (uncompressed, 1 to 32 bits a pixel). The picture's size is
-// checked against the limits from its header before any pixel memory is taken; a file that is
-// unsupported, damaged, cut short or over the limits is refused, never half-shown.
+// progressive, grey or colour) and BMP (uncompressed, 1, 4, 8, 16, 24 or 32 bits a pixel). The picture's size
+// is checked against the limits from its header before any pixel memory is taken; a file that is unsupported,
+// damaged, cut short or over the limits is refused, never half-shown.
 
 // Rows top to bottom, 4 bytes a pixel: red, green, blue, alpha. Alpha is 255, except 0 for a GIF's
 // transparent colour and for the parts of a GIF's screen its first frame does not cover.

@@ -11,8 +11,8 @@
 namespace plat::pictures {
 namespace {
 
-// Progressive files may hold any number of scans, each a pass over the whole picture: a small file
-// could keep the decoder busy for minutes. Real encoders write about ten.
+// Progressive files may hold any number of scans, each a pass over the whole picture, so a small
+// file could keep the decoder busy for long. Real encoders write about ten.
 constexpr int kMaxScans = 256;
 
 struct Session {
@@ -64,14 +64,14 @@ bool decode_jpeg(std::string_view bytes, Picture& out, const PictureLimits& limi
     if (!allocate_picture(out, info.image_width, info.image_height, limits)) return false;
 
     // A progressive picture keeps all its coefficients (2 bytes each, up to 3 a pixel) until the
-    // last scan; besides them the library needs little.
+    // last scan; besides them the library needs little. Past this it fails rather than swap.
     info.mem->max_memory_to_use = long(size_t(out.width) * size_t(out.height) * 8 + (16 << 20));
     info.out_color_space = JCS_EXT_RGBA;
     jpeg_start_decompress(&info);
     const size_t stride = size_t(out.width) * 4;
     while (info.output_scanline < info.output_height) {
         JSAMPROW row = &out.rgba[info.output_scanline * stride];
-        jpeg_read_scanlines(&info, &row, 1);
+        if (jpeg_read_scanlines(&info, &row, 1) != 1) return false;
     }
     jpeg_finish_decompress(&info);
     return true;

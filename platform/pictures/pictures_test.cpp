@@ -64,6 +64,17 @@ TEST(PictureLimits, BoundWidthHeightAndArea) {
     }
 }
 
+TEST(PictureLimits, DefaultsAllow2048Square) {
+    const std::pair<std::pair<int, int>, bool> cases[] = {
+        {{2048, 1}, true}, {{2049, 1}, false}, {{1, 2048}, true}, {{1, 2049}, false}};
+    for (const auto& [size, fits] : cases) {
+        plat::Picture picture;
+        const std::string file =
+            make_gif(size.first, size.second, {{0, 0, 0}, {9, 9, 9}}, {{0, 0, 1, 1, {1}}});
+        EXPECT_EQ(plat::decode_picture(file, picture), fits) << size.first << " x " << size.second;
+    }
+}
+
 // Headers claiming 60000 x 60000 pixels with nothing behind them: refused on the header alone
 // (allocating first would take 14 GB).
 TEST(PictureLimits, HugeClaimsInTinyFilesAreRefused) {
