@@ -4,7 +4,7 @@
 //
 // Index: [Time] [Files] [Text for the user's own tools] [INI files] [Processes] [Crash handler]
 //        [Window and GL] [Display modes] [Input events] [Cursor] [Message boxes] [Clipboard] [Text]
-//        [Audio] [Sockets]
+//        [Pictures] [Audio] [Sockets]
 #pragma once
 
 #include <cstddef>
@@ -414,6 +414,34 @@ const GlyphBitmap* font_glyph(FontHandle font, uint8_t ch);
 // the top-left corner of the line box. Returns the pen's x after the last character.
 int font_draw_text(FontHandle font, std::string_view text, int x, int y, uint32_t colour,
                    const PixelBuffer& target);
+
+// ---------------------------------------------------------------------------------------------
+// [Pictures]
+// Decoders for the picture files the computer shows, which may come from anywhere (the player's
+// documents, downloads, other players' pages): GIF (the first frame), JPEG (baseline and
+// progressive, grey or colour) and BMP (uncompressed, 1, 4, 8, 16, 24 or 32 bits a pixel). The picture's size
+// is checked against the limits from its header before any pixel memory is taken; a file that is unsupported,
+// damaged, cut short or over the limits is refused, never half-shown.
+
+// Rows top to bottom, 4 bytes a pixel: red, green, blue, alpha. Alpha is 255, except 0 for a GIF's
+// transparent colour and for the parts of a GIF's screen its first frame does not cover.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+};
+
+enum class PictureFormat : uint8_t { Unknown, Gif, Jpeg, Bmp };
+
+struct PictureLimits {
+    int max_width = 2048, max_height = 2048;
+    size_t max_pixels = size_t{2048} * 2048; // width * height: 16 MiB of pixels
+};
+
+// The format by the file's first bytes, whatever its name says.
+PictureFormat picture_format(std::string_view bytes);
+// Decodes a whole file held in memory. False, with `out` left empty, for anything unsupported,
+// damaged, cut short or over the limits.
+bool decode_picture(std::string_view bytes, Picture& out, const PictureLimits& limits = {});
 
 // ---------------------------------------------------------------------------------------------
 // [Audio]
