@@ -88,7 +88,7 @@ echo "ok: /demoui"
 timeout 120 "$game" /demofs || fail "the files tour ended with status $?"
 for f in shot70_icons.bmp shot71_table.bmp shot72_thumbs.bmp shot73_rename.bmp shot74_paste.bmp \
          shot75_menu.bmp shot76_properties.bmp shot77_notepad.bmp shot78_saveas.bmp shot79_reopened.bmp \
-         shot80_find.bmp shot81_refused.bmp shot82_windows.bmp; do
+         shot80_find.bmp shot81_refused.bmp shot82_windows.bmp shot83_wallpaper.bmp; do
   [ -s "$data/$f" ] || fail "the files tour left no $f"
 done
 grep -q '^end: ' "$data/demo.log" || fail "the files tour's demo.log lacks its end"

@@ -4,9 +4,11 @@
 // properties, then stands up to photograph the monitor in the room; "/demofs" photographs
 // Explorer's views over a folder it prepares, a rename, a copy and paste, a context menu and
 // Properties, then Notepad with a text typed, saved, reopened and searched, and the refusal of a
-// forbidden name; it logs what the desk's picture costs with both windows and the start menu up.
+// forbidden name, and the wallpaper made of a picture; it logs what the desk's picture costs with
+// both windows and the start menu up.
 #include "common/keys.h"
 #include "game/app/diagnostics.h"
+#include "game/app/screenshot.h"
 #include "game/game_state.h"
 #include "game/world/flat_spots.h"
 #include "platform/platform.h"
@@ -77,14 +79,16 @@ constexpr Step kFilesSteps[] = {
     {1, "shot70_icons.bmp", SetView, -1, -1, 1},
     {1, "shot71_table.bmp", SetView, -1, -1, 2},
     {1, "shot72_thumbs.bmp", SetView, -1, -1, 0},
-    {0.5f, nullptr, Click, kCellX + 80 * 3, kCellY}, // "заметки.txt"
+    {0.5f, nullptr, Click, kCellX + 80 * 4, kCellY}, // "заметки.txt"
     {0.5f, nullptr, Key, -1, -1, vk::F2},
     {0.5f, nullptr, Type, -1, -1, 0, "дневник"},
     {1, "shot73_rename.bmp", Key, -1, -1, vk::Return},
     {0.5f, nullptr, CtrlKey, -1, -1, 'C'},
     {0.5f, nullptr, CtrlKey, -1, -1, 'V'},
-    {1, "shot74_paste.bmp", RightClick, kCellX, kCellY},
-    {1, "shot75_menu.bmp", Click, kCellX + 20, kCellY + 125}, // "Свойства" of the folder
+    {1, "shot74_paste.bmp", RightClick, kCellX + 80 * 4, kCellY}, // "закат.bmp"
+    {1, "shot75_menu.bmp", Click, 400, kCellY + 45}, // "Сделать фоновым рисунком"
+    {0.5f, nullptr, RightClick, kCellX, kCellY},
+    {0.5f, nullptr, Click, kCellX + 20, kCellY + 125}, // "Свойства" of the folder
     {1, "shot76_properties.bmp", Key, -1, -1, vk::Escape},
     {0.5f, nullptr, OpenNotepad, 300, 250},
     {0.5f, nullptr, Type, -1, -1, 0, "Моя первая страничка о модемах."},
@@ -111,7 +115,9 @@ constexpr Step kFilesSteps[] = {
     {0.5f, nullptr, Click, 20, 370},          // the start menu over both windows
     {1, "shot82_windows.bmp", MeasureDesk},
     {0.5f, nullptr, Key, -1, -1, vk::Escape},
-    {1, nullptr, StandUp},
+    {0.5f, nullptr, Click, 452, 28}, // Notepad's minimise box
+    {0.5f, nullptr, Click, 430, 40}, // Explorer's
+    {1, "shot83_wallpaper.bmp", StandUp},
     {3, nullptr, End},
 };
 
@@ -139,6 +145,24 @@ void post_key(int code, bool down) {
     plat::post_event(e);
 }
 
+// A picture for the thumbnails and the wallpaper: a sunset over the sea, 160 x 120.
+std::string sunset_picture() {
+    constexpr int w = 160, h = 120;
+    std::vector<uint8_t> rows(bmp_stride(w) * h);
+    for (int y = 0; y < h; ++y) // bottom row first
+        for (int x = 0; x < w; ++x) {
+            uint8_t* px = rows.data() + bmp_stride(w) * static_cast<size_t>(y) + static_cast<size_t>(x) * 3;
+            const int dx = x - w / 2, dy = y - 50;
+            const bool sea = y < 45, sun = dx * dx + dy * dy < 18 * 18;
+            const int sky = h - y;
+            px[2] = static_cast<uint8_t>(sun ? 255 : sea ? 20 + y : std::min(255, 120 + sky * 2));
+            px[1] = static_cast<uint8_t>(sun ? 220 : sea ? 40 + y : std::min(255, 40 + sky));
+            px[0] = static_cast<uint8_t>(sun ? 80 : sea ? 120 + y : 90);
+        }
+    const std::vector<uint8_t> file = bmp_file(w, h, rows);
+    return {file.begin(), file.end()};
+}
+
 // The documents the files tour shows: a few pages, texts and a folder.
 void prepare_folder(GameState& game) {
     const std::string& root = game.pc.disk.root();
@@ -149,6 +173,7 @@ void prepare_folder(GameState& game) {
     plat::root_create_file(root, folder + "\\о себе.htm", "<html><body>Обо мне</body></html>");
     plat::root_create_file(root, folder + "\\заметки.txt", "Купить модем.\r\nНаписать страничку.\r\n");
     plat::root_create_file(root, folder + "\\архив.zip", std::string(3000, 'z'));
+    plat::root_create_file(root, folder + "\\закат.bmp", sunset_picture());
 }
 
 void sit_down(GameState& game, bool hold) {

@@ -5,6 +5,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -12,12 +13,12 @@ namespace {
 
 constexpr uint8_t kFirstDrawnCode = 32;
 
-unsigned make_texture(int w, int h, const uint8_t* rgba, bool repeat) {
+unsigned make_texture(int w, int h, const uint8_t* rgba, bool repeat, bool smooth = false) {
     unsigned name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, repeat ? GL_REPEAT : GL_CLAMP);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, repeat ? GL_REPEAT : GL_CLAMP);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
@@ -41,6 +42,32 @@ void quad(unsigned texture, float x, float y, float w, float h, float s1, float 
     glEnd();
 }
 
+int power_of_two(int v) {
+    int p = 1;
+    while (p < v) p *= 2;
+    return p;
+}
+
+// A picture as texture pixels: shrunk to fit kMaxImageSide, in the top-left corner of the
+// power-of-two rectangle the old interface needs.
+constexpr int kMaxImageSide = 1024;
+
+std::vector<uint8_t> texture_pixels(const PcImage& picture, int& w, int& h, int& side_w, int& side_h) {
+    const PcImage shrunk = pc_image_shrunk(picture, kMaxImageSide);
+    const PcImage& image = shrunk.width > 0 ? shrunk : picture;
+    w = image.width;
+    h = image.height;
+    side_w = power_of_two(w);
+    side_h = power_of_two(h);
+    std::vector<uint8_t> out(static_cast<size_t>(side_w) * static_cast<size_t>(side_h) * 4);
+    const size_t row = static_cast<size_t>(w) * 4;
+    for (int y = 0; y < h; ++y)
+        std::copy_n(image.rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * row), row,
+                    out.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) *
+                                                              static_cast<size_t>(side_w) * 4));
+    return out;
+}
+
 } // namespace
 
 PcGlPainter::PcGlPainter(const FontState& fonts) : fonts_(fonts) {
@@ -51,6 +78,7 @@ PcGlPainter::~PcGlPainter() {
     for (unsigned name : icons_)
         if (name) glDeleteTextures(1, &name);
     if (checker_) glDeleteTextures(1, &checker_);
+    for (const ImageTexture& made : images_) glDeleteTextures(1, &made.name);
     for (const auto& made : notepad_fonts_)
         if (made && made->texture) glDeleteTextures(1, &made->texture);
 }
@@ -187,6 +215,38 @@ void PcGlPainter::checker(int x, int y, int w, int h) {
     }
     quad(checker_, static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h),
          static_cast<float>(w) / 2, static_cast<float>(h) / 2);
+}
+
+const PcGlPainter::ImageTexture& PcGlPainter::image_texture(const PcImage& image) {
+    ++image_clock_;
+    for (ImageTexture& made : images_)
+        if (made.id == image.id) {
+            made.used = image_clock_;
+            return made;
+        }
+    if (images_.size() >= kImageTextures) { // the one drawn longest ago makes room
+        auto oldest = std::min_element(images_.begin(), images_.end(),
+                                       [](const auto& a, const auto& b) { return a.used < b.used; });
+        glDeleteTextures(1, &oldest->name);
+        images_.erase(oldest);
+    }
+    int w = 0, h = 0, side_w = 0, side_h = 0;
+    const std::vector<uint8_t> pixels = texture_pixels(image, w, h, side_w, side_h);
+    ImageTexture made{image.id, make_texture(side_w, side_h, pixels.data(), false, true),
+                      static_cast<float>(w) / static_cast<float>(side_w),
+                      static_cast<float>(h) / static_cast<float>(side_h), image_clock_};
+    images_.push_back(made);
+    return images_.back();
+}
+
+void PcGlPainter::image(const PcImage& image, int x, int y, int w, int h) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.rgba.size() < static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4)
+        return;
+    const ImageTexture& texture = image_texture(image);
+    glEnable(GL_BLEND);
+    quad(texture.name, static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
+         static_cast<float>(h), texture.s, texture.t);
 }
 
 void PcGlPainter::clip(int x, int y, int w, int h) {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 struct FontState;
 struct Font;
@@ -32,6 +33,7 @@ class PcGlPainter final : public PcPainter {
     int center_y(PcFont font, int y, int box_height) const override;
     void icon(int icon, int x, int y, bool large, bool selected) override;
     void checker(int x, int y, int w, int h) override;
+    void image(const PcImage& image, int x, int y, int w, int h) override;
     void clip(int x, int y, int w, int h) override;
     void unclip() override;
 
@@ -40,6 +42,15 @@ class PcGlPainter final : public PcPainter {
     const Font& notepad_font(PcFont f) const;
     void set_advance(PcFont f, const Font& made) const;
     unsigned icon_texture(int icon, bool large, bool selected);
+    // Pictures' textures, by picture id; at most kImageTextures, the least recently drawn go first.
+    struct ImageTexture {
+        uint32_t id;
+        unsigned name;
+        float s, t; // the picture's extent in the texture
+        uint64_t used;
+    };
+    static constexpr size_t kImageTextures = 32;
+    const ImageTexture& image_texture(const PcImage& image);
 
     const FontState& fonts_;
     // Notepad's fonts, made when first asked for.
@@ -48,6 +59,8 @@ class PcGlPainter final : public PcPainter {
     mutable std::array<std::array<uint8_t, 256>, kPcFontCount> advance_{};
     std::array<unsigned, kPcIconCount * 3> icons_{}; // large, large selected, small
     unsigned checker_ = 0;
+    std::vector<ImageTexture> images_;
+    uint64_t image_clock_ = 0;
     float scale_ = 1;
     int target_height_ = kPcScreenH;
 };

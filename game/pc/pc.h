@@ -6,6 +6,7 @@
 #include "game/pc/apps.h"
 #include "game/pc/fs/documents.h"
 #include "game/pc/fs/pcfs.h"
+#include "game/pc/fs/picture_cache.h"
 #include "game/pc/shell/shell.h"
 #include "game/pc/ui/pc_ui.h"
 
@@ -38,6 +39,7 @@ struct PcState {
     PcShell shell;
     PcApps apps = pc_installed_apps();
     pcfs::Disk disk;
+    PictureCache pictures; // decoded for the wallpaper and Explorer's thumbnails
     DocsState docs;
     int power = PcOff;
     float power_time = 0;   // seconds in the power state

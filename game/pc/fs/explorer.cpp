@@ -476,6 +476,24 @@ void create_menu(GameState& game, bool active) {
 
 // [Content]
 
+constexpr int kThumbnailSide = 128; // pictures are kept this small for their thumbnails
+
+const PcImage* thumbnail(GameState& game, const Entry& entry) {
+    const ExplorerState& ex = state(game);
+    if (!picture(entry) || !real_folder(ex)) return nullptr;
+    return game.pc.pictures.below_root(game.pc.disk.root(), entry_path(ex, entry), kThumbnailSide,
+                                       game.world.running_time);
+}
+
+// A picture scaled to fit the box, keeping its proportions, centred.
+void draw_fitted(PcPainter& p, const PcImage& image, int x, int y, int w, int h) {
+    const double scale =
+        std::min(static_cast<double>(w) / image.width, static_cast<double>(h) / image.height);
+    const int dw = std::max(1, static_cast<int>(image.width * scale)),
+              dh = std::max(1, static_cast<int>(image.height * scale));
+    p.image(image, x + (w - dw) / 2, y + (h - dh) / 2, dw, dh);
+}
+
 void draw_entries(GameState& game, const Rect& r, const explorer::Grid& g) {
     PcUi& ui = game.pc.ui;
     PcPainter& p = *ui.painter;
@@ -497,7 +515,10 @@ void draw_entries(GameState& game, const Rect& r, const explorer::Grid& g) {
             case View::Thumbnails:
                 p.fill(cx, cy, 96, 72, selected ? pc_colour::select : 0xA0A0A0);
                 p.fill(cx + 1, cy + 1, 94, 70, 0xF4F4F4);
-                pc_icon(ui, pcfs::icon(entry), cx + 32, cy + 20, true, false);
+                if (const PcImage* thumb = thumbnail(game, entry))
+                    draw_fitted(p, *thumb, cx + 2, cy + 2, 92, 68);
+                else
+                    pc_icon(ui, pcfs::icon(entry), cx + 32, cy + 20, true, false);
                 if (!renaming) pc_icon_label(ui, cx + 48, cy + 74, 94, entry.name, selected, false);
                 break;
             case View::Table: {

@@ -215,6 +215,15 @@ void icon_menu_action(GameState& game, std::string_view item) {
     }
 }
 
+// A wallpaper's picture: only one below the documents root is shown.
+const PcImage* wallpaper_picture(GameState& game, const std::string& path) {
+    const std::string& root = game.pc.disk.root();
+    if (path.empty() || root.empty() || path.size() <= root.size() + 1 || !path.starts_with(root) ||
+        path[root.size()] != '\\')
+        return nullptr;
+    return game.pc.pictures.below_root(root, path.substr(root.size() + 1), 0, game.world.running_time);
+}
+
 } // namespace
 
 // Opens a program this computer has, and brings its kind to the front with the keyboard.
@@ -550,9 +559,10 @@ void shell_draw(GameState& game, bool interactive) {
 
     give_click(Owner::Desktop);
     ui.painter->fill(0, kPcTaskbarY, kPcScreenW, kPcScreenH - kPcTaskbarY, pc_colour::face);
-    // The wallpaper's picture shows once the computer can decode pictures; until then its colour.
     const DisplayEnv& env = shell_display_env(game);
-    wallpaper_draw(ui, 0, 0, kPcScreenW, kPcTaskbarY, std::nullopt, wallpaper_mode(shell.display, env), 1, 1);
+    wallpaper_draw(ui, 0, 0, kPcScreenW, kPcTaskbarY,
+                   wallpaper_picture(game, wallpaper_current(shell.display, env)),
+                   wallpaper_mode(shell.display, env), 1, 1);
     // Icons lie under the windows: a click on a window is not theirs.
     if (under >= 0) ui.in.left_click = ui.in.right_click = false;
     desktop_icons(game);
@@ -579,7 +589,8 @@ void shell_draw(GameState& game, bool interactive) {
         ui.in.left_click = input.left_click && owner == Owner::Display;
         ui.in.right_click = input.right_click && owner == Owner::Display;
         if (ui.modal != ModalKind::None) ui.in.left_click = ui.in.right_click = false;
-        display_props_draw(ui, shell.display, env);
+        display_props_draw(ui, shell.display, env,
+                           wallpaper_picture(game, display_props_miniature(shell.display, env)));
     }
     ui.in.left_click = ui.in.right_click = false;
     desktop_menu_draw(game);

@@ -105,17 +105,16 @@ std::vector<Rect> layout(int area_w, int area_h, Size picture, int mode, int num
 
 } // namespace wallpaper
 
-std::vector<wallpaper::Rect> wallpaper_draw(PcUi& ui, int x, int y, int w, int h,
-                                            std::optional<wallpaper::Size> picture, int mode, int scale_num,
-                                            int scale_den) {
-    ui.painter->fill(x, y, w, h, pc_colour::desktop);
-    if (!picture) return {};
-    std::vector<wallpaper::Rect> rects = wallpaper::layout(w, h, *picture, mode, scale_num, scale_den);
-    for (auto& r : rects) {
-        r.x += x;
-        r.y += y;
-    }
-    return rects;
+void wallpaper_draw(PcUi& ui, int x, int y, int w, int h, const PcImage* picture, int mode, int scale_num,
+                    int scale_den) {
+    PcPainter& p = *ui.painter;
+    p.fill(x, y, w, h, pc_colour::desktop);
+    if (!picture || picture->width <= 0 || picture->height <= 0) return;
+    p.clip(x, y, w, h);
+    for (const wallpaper::Rect& r :
+         wallpaper::layout(w, h, {picture->width, picture->height}, mode, scale_num, scale_den))
+        p.image(*picture, x + r.x, y + r.y, r.w, r.h);
+    p.unclip();
 }
 
 // [Folders]
@@ -304,12 +303,11 @@ void apply(DisplayProps& props, const DisplayEnv& env) {
     store(props, env, props.work_path, props.work_mode);
 }
 
-void monitor(PcUi& ui, DisplayProps& props, const DisplayEnv& env, int x, int y) {
+void monitor(PcUi& ui, DisplayProps& props, const DisplayEnv& env, int x, int y, const PcImage* picture) {
     PcPainter& p = *ui.painter;
     pc_bevel(ui, x + 120, y + 56, 160, 104, Bevel::Raised);
     p.fill(x + 130, y + 65, 140, 86, pc_colour::black);
-    // Pictures are not decoded here yet: the miniature shows the plain desktop colour.
-    wallpaper_draw(ui, x + 134, y + 69, 132, 78, std::nullopt,
+    wallpaper_draw(ui, x + 134, y + 69, 132, 78, picture,
                    props.tab == 0 ? props.work_mode : wallpaper_mode(props, env), 132, kPcScreenW);
     p.fill(x + 170, y + 160, 60, 6, 0xA0A0A0);
     pc_ring(ui, x + 156, y + 166, 88, 6, pc_colour::shadow, pc_colour::shadow);
@@ -452,7 +450,11 @@ bool display_props_can_apply(DisplayProps& props, const DisplayEnv& env) {
            (!same_path(props.work_path, wallpaper_current(props, env)) || props.work_mode != props.mode);
 }
 
-bool display_props_draw(PcUi& ui, DisplayProps& props, const DisplayEnv& env) {
+const std::string& display_props_miniature(DisplayProps& props, const DisplayEnv& env) {
+    return props.tab == 0 ? props.work_path : wallpaper_current(props, env);
+}
+
+bool display_props_draw(PcUi& ui, DisplayProps& props, const DisplayEnv& env, const PcImage* picture) {
     if (!props.open) return false;
     const int x = (kPcScreenW - kDialogW) / 2, y = 0;
     const bool took = (ui.in.left_click || ui.in.right_click) && ui.in.in(x, y, kDialogW, kDialogH);
@@ -485,7 +487,7 @@ bool display_props_draw(PcUi& ui, DisplayProps& props, const DisplayEnv& env) {
         }
     }
     pc_tab(ui, tab_x[props.tab], panel_y, tab_w[props.tab], kTabs[props.tab], true);
-    monitor(ui, props, env, x, y);
+    monitor(ui, props, env, x, y, picture);
     if (props.tab == 0)
         background_tab(ui, props, env, x, y, !popup);
     else

@@ -75,12 +75,10 @@ const std::string& wallpaper_current(DisplayProps& props, const DisplayEnv& env)
 int wallpaper_mode(DisplayProps& props, const DisplayEnv& env);
 // Sets the wallpaper (keeping the mode) and saves it; false for a path longer than 259 bytes.
 bool wallpaper_set(DisplayProps& props, const DisplayEnv& env, const std::string& path);
-// Fills the area (x, y, w, h) with the desktop colour and returns the rectangles, in screen
-// coordinates, to draw the picture of size `picture` into, clipped to the area by the caller;
-// none without a picture size (no picture, or not loaded).
-std::vector<wallpaper::Rect> wallpaper_draw(PcUi& ui, int x, int y, int w, int h,
-                                            std::optional<wallpaper::Size> picture, int mode, int scale_num,
-                                            int scale_den);
+// Fills the area (x, y, w, h) with the desktop colour and draws the picture, if any, in the mode,
+// clipped to the area, at num / den of its size.
+void wallpaper_draw(PcUi& ui, int x, int y, int w, int h, const PcImage* picture, int mode, int scale_num,
+                    int scale_den);
 
 // [Dialog]
 void display_props_open(DisplayProps& props, const DisplayEnv& env);
@@ -88,8 +86,10 @@ bool display_props_is_open(const DisplayProps& props);
 // Esc: closes Browse first, else the dialog (dropping the working copies).
 void display_props_close(DisplayProps& props);
 // Draws and handles the dialog with this frame's input; true when it took the click (every click
-// inside the dialog is its own).
-bool display_props_draw(PcUi& ui, DisplayProps& props, const DisplayEnv& env);
+// inside the dialog is its own). `picture` is the working choice's picture for the miniature.
+bool display_props_draw(PcUi& ui, DisplayProps& props, const DisplayEnv& env, const PcImage* picture);
+// The wallpaper the dialog's miniature shows: the working choice, or on "Параметры" the setting.
+const std::string& display_props_miniature(DisplayProps& props, const DisplayEnv& env);
 // "Применить" can be used: on "Фон" with a working choice that differs from the setting.
 bool display_props_can_apply(DisplayProps& props, const DisplayEnv& env);
 

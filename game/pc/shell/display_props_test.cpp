@@ -60,16 +60,17 @@ TEST(WallpaperLayout, TilesCoverTheDesktopButOnlyWholeTilesInTheMiniature) {
     EXPECT_EQ(wallpaper::layout(132, 78, {1024, 768}, wallpaper::Centre, 132, 512)[0], (Rect{0, 0, 132, 78}));
 }
 
-TEST(WallpaperDraw, FillsTheDesktopColourAndPlacesThePictureOnlyWhenItsSizeIsKnown) {
+TEST(WallpaperDraw, FillsTheDesktopColourAndDrawsThePictureInItsPlace) {
     UiFixture f;
     f.frame(0, 0, 0);
-    EXPECT_TRUE(wallpaper_draw(f.ui, 10, 20, 512, 384, std::nullopt, wallpaper::Centre, 1, 1).empty());
+    wallpaper_draw(f.ui, 10, 20, 512, 384, nullptr, wallpaper::Centre, 1, 1);
     ASSERT_EQ(f.painter.rects.size(), 1u);
     EXPECT_EQ(f.painter.rects[0].colour, pc_colour::desktop);
-    const auto rects =
-        wallpaper_draw(f.ui, 10, 20, 512, 384, wallpaper::Size{300, 200}, wallpaper::Centre, 1, 1);
-    ASSERT_EQ(rects.size(), 1u);
-    EXPECT_EQ(rects[0], (Rect{116, 112, 300, 200}));
+    EXPECT_TRUE(f.painter.images.empty());
+    PcImage picture{300, 200, std::vector<uint8_t>(300 * 200 * 4), pc_new_image_id()};
+    wallpaper_draw(f.ui, 10, 20, 512, 384, &picture, wallpaper::Centre, 1, 1);
+    ASSERT_EQ(f.painter.images.size(), 1u);
+    EXPECT_EQ(f.painter.images[0], (RecordingPainter::DrawnImage{picture.id, 116, 112, 300, 200}));
 }
 
 // A documents root and settings file of their own.
@@ -157,29 +158,29 @@ TEST(DisplayProps, ApplyIsAvailableOnlyAfterAnotherChoiceAndOkSavesIt) {
     DisplayProps props;
     display_props_open(props, disk.env);
     f.frame(0, 0, 0);
-    display_props_draw(f.ui, props, disk.env);
+    display_props_draw(f.ui, props, disk.env, nullptr);
     EXPECT_FALSE(display_props_can_apply(props, disk.env));
 
     // The dialog stands at (56, 0): row 1 of the picture list is at y 212.
     f.frame(100, 215, 1);
     f.ui.in.left_click = true;
-    EXPECT_TRUE(display_props_draw(f.ui, props, disk.env));
+    EXPECT_TRUE(display_props_draw(f.ui, props, disk.env, nullptr));
     EXPECT_FALSE(f.ui.in.left_click);
     EXPECT_EQ(props.work_path, picture);
     EXPECT_TRUE(display_props_can_apply(props, disk.env));
     f.frame(100, 200, 2); // back to "(нет)"
     f.ui.in.left_click = true;
-    display_props_draw(f.ui, props, disk.env);
+    display_props_draw(f.ui, props, disk.env, nullptr);
     EXPECT_FALSE(display_props_can_apply(props, disk.env));
 
     // The placement field drops its list; its second row is "Замостить".
     f.frame(340, 250, 3);
     f.ui.in.left_click = true;
-    display_props_draw(f.ui, props, disk.env);
+    display_props_draw(f.ui, props, disk.env, nullptr);
     ASSERT_TRUE(props.placement_open);
     f.frame(340, 290, 4);
     f.ui.in.left_click = true;
-    display_props_draw(f.ui, props, disk.env);
+    display_props_draw(f.ui, props, disk.env, nullptr);
     EXPECT_FALSE(props.placement_open);
     EXPECT_EQ(props.work_mode, wallpaper::Tile);
     EXPECT_TRUE(display_props_can_apply(props, disk.env));
@@ -189,7 +190,7 @@ TEST(DisplayProps, ApplyIsAvailableOnlyAfterAnotherChoiceAndOkSavesIt) {
 
     f.frame(240, 335, 5); // OK
     f.ui.in.left_click = true;
-    display_props_draw(f.ui, props, disk.env);
+    display_props_draw(f.ui, props, disk.env, nullptr);
     EXPECT_FALSE(display_props_is_open(props));
     EXPECT_EQ(plat::ini_get(disk.env.settings_path, "desktop", "mode"), "1");
     EXPECT_EQ(f.host.sounds.back(), (std::pair<int, float>{pc_sound::click, 0.4f}));
@@ -198,7 +199,7 @@ TEST(DisplayProps, ApplyIsAvailableOnlyAfterAnotherChoiceAndOkSavesIt) {
     display_props_open(props, disk.env);
     f.frame(10, 370, 6);
     f.ui.in.left_click = true;
-    EXPECT_FALSE(display_props_draw(f.ui, props, disk.env));
+    EXPECT_FALSE(display_props_draw(f.ui, props, disk.env, nullptr));
     EXPECT_TRUE(f.ui.in.left_click);
 }
 
@@ -277,7 +278,7 @@ TEST(DisplayBrowse, GoingUpToTheRootOffersNoParentAndAPictureBecomesTheChoice) {
     const auto click = [&](int x, int y) {
         f.frame(x, y, t += 0.1);
         f.ui.in.left_click = true;
-        EXPECT_TRUE(display_props_draw(f.ui, props, disk.env)) << x << "," << y;
+        EXPECT_TRUE(display_props_draw(f.ui, props, disk.env, nullptr)) << x << "," << y;
     };
     click(340, 200); // "Обзор..."
     ASSERT_TRUE(props.browse.open);
@@ -288,7 +289,7 @@ TEST(DisplayBrowse, GoingUpToTheRootOffersNoParentAndAPictureBecomesTheChoice) {
     ASSERT_EQ(props.browse.entries.size(), 2u);
     EXPECT_NE(props.browse.entries[0].kind, BrowseKind::Parent);
     f.frame(0, 0, t += 0.1);
-    display_props_draw(f.ui, props, disk.env);
+    display_props_draw(f.ui, props, disk.env, nullptr);
     EXPECT_TRUE(f.painter.drew("Папка: Мои документы\\Dialgrad Veve"));
 
     click(120, 116); // "Мои": select, then "Открыть"
@@ -297,7 +298,7 @@ TEST(DisplayBrowse, GoingUpToTheRootOffersNoParentAndAPictureBecomesTheChoice) {
     click(120, 116);             // "cat.bmp" (after the parent entry)
     f.frame(120, 116, t += 0.6); // too late for a double click
     f.ui.in.left_click = true;
-    display_props_draw(f.ui, props, disk.env);
+    display_props_draw(f.ui, props, disk.env, nullptr);
     EXPECT_TRUE(props.browse.open);
     click(120, 116);
     EXPECT_FALSE(props.browse.open);

@@ -75,6 +75,12 @@ void PcCommandPainter::checker(int x, int y, int w, int h) {
     add({Op::Checker, 0, 0, 0, {float(x), float(y), float(w), float(h)}});
 }
 
+void PcCommandPainter::image(const PcImage& image, int x, int y, int w, int h) {
+    Command c{Op::Image, 0, image.id, 0, {float(x), float(y), float(w), float(h)}};
+    c.image = &image;
+    add(c);
+}
+
 void PcCommandPainter::clip(int x, int y, int w, int h) {
     add({Op::Clip, 0, 0, 0, {float(x), float(y), float(w), float(h)}});
 }
@@ -115,6 +121,9 @@ void PcCommandPainter::replay(PcPainter& target) const {
                 break;
             case Op::Checker:
                 target.checker(as_int(v[0]), as_int(v[1]), as_int(v[2]), as_int(v[3]));
+                break;
+            case Op::Image:
+                target.image(*c.image, as_int(v[0]), as_int(v[1]), as_int(v[2]), as_int(v[3]));
                 break;
             case Op::Clip:
                 target.clip(as_int(v[0]), as_int(v[1]), as_int(v[2]), as_int(v[3]));

@@ -33,6 +33,7 @@ class PcCommandPainter final : public PcPainter {
     }
     void icon(int icon, int x, int y, bool large, bool selected) override;
     void checker(int x, int y, int w, int h) override;
+    void image(const PcImage& image, int x, int y, int w, int h) override;
     void clip(int x, int y, int w, int h) override;
     void unclip() override;
 
@@ -47,6 +48,7 @@ class PcCommandPainter final : public PcPainter {
         TextUp,
         Icon,
         Checker,
+        Image,
         Clip,
         Unclip
     };
@@ -56,6 +58,7 @@ class PcCommandPainter final : public PcPainter {
         uint32_t colour = 0, colour2 = 0;
         float v[6] = {};
         uint32_t text_start = 0, text_size = 0; // in `text_`
+        const PcImage* image = nullptr;
     };
     void add(const Command& command, std::string_view text = {});
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // [Screen and colours]
 constexpr int kPcScreenW = 512, kPcScreenH = 384;
@@ -38,6 +39,18 @@ constexpr PcFont pc_notepad_font(int face, int size) {
     return static_cast<PcFont>(static_cast<int>(PcFont::NotepadFirst) + face * kNotepadSizes + size);
 }
 
+// A picture the toolkit can draw: RGBA rows top-down. Its id tells pictures apart: a picture with
+// other pixels gets a new id (pc_new_image_id), so painters may keep what they made of it.
+struct PcImage {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    uint32_t id = 0;
+};
+uint32_t pc_new_image_id();
+// The picture shrunk by a whole step (each pixel the mean of a block) until neither side is longer
+// than `max_side`, with a new id; an empty picture when it already fits.
+PcImage pc_image_shrunk(const PcImage& image, int max_side);
+
 class PcPainter {
   public:
     virtual ~PcPainter() = default;
@@ -61,6 +74,8 @@ class PcPainter {
     virtual void icon(int icon, int x, int y, bool large, bool selected) = 0;
     // The scroll bars' 2 x 2 white and silver checker.
     virtual void checker(int x, int y, int w, int h) = 0;
+    // A picture scaled into (x, y, w, h). It must stay alive until the frame has been drawn.
+    virtual void image(const PcImage& image, int x, int y, int w, int h) = 0;
     // Drawing outside the rectangle is dropped until unclip(); clips do not nest.
     virtual void clip(int x, int y, int w, int h) = 0;
     virtual void unclip() = 0;

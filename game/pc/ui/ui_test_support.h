@@ -49,6 +49,9 @@ class RecordingPainter final : public PcPainter {
         icons.push_back({icon, x, y, large, selected});
     }
     void checker(int x, int y, int w, int h) override { rects.push_back({x, y, w, h, 0xC0C0C1}); }
+    void image(const PcImage& image, int x, int y, int w, int h) override {
+        images.push_back({image.id, x, y, w, h});
+    }
     void clip(int, int, int, int) override {}
     void unclip() override {}
 
@@ -62,6 +65,7 @@ class RecordingPainter final : public PcPainter {
         rects.clear();
         texts.clear();
         icons.clear();
+        images.clear();
         triangles = discs = lines = 0;
     }
 
@@ -73,6 +77,12 @@ class RecordingPainter final : public PcPainter {
     std::vector<DrawnRect> rects;
     std::vector<DrawnText> texts;
     std::vector<DrawnIcon> icons;
+    struct DrawnImage {
+        uint32_t id;
+        int x, y, w, h;
+        bool operator==(const DrawnImage&) const = default;
+    };
+    std::vector<DrawnImage> images;
     int triangles = 0, discs = 0, lines = 0;
 
   private:

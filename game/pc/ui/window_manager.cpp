@@ -21,6 +21,38 @@ int pc_text_width(const PcPainter& painter, PcFont font, std::string_view text) 
     return width;
 }
 
+uint32_t pc_new_image_id() {
+    static uint32_t last = 0;
+    return ++last;
+}
+
+PcImage pc_image_shrunk(const PcImage& image, int max_side) {
+    const int longest = std::max(image.width, image.height);
+    if (longest <= max_side || max_side <= 0) return {};
+    const int step = (longest + max_side - 1) / max_side;
+    PcImage out;
+    out.width = std::max(1, image.width / step);
+    out.height = std::max(1, image.height / step);
+    out.id = pc_new_image_id();
+    out.rgba.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 4);
+    const auto at = [](int x, int y, int width) {
+        return (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+    };
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
+            int sum[4] = {};
+            for (int dy = 0; dy < step; ++dy)
+                for (int dx = 0; dx < step; ++dx) {
+                    const size_t from = at(x * step + dx, y * step + dy, image.width);
+                    for (int c = 0; c < 4; ++c) sum[c] += image.rgba[from + static_cast<size_t>(c)];
+                }
+            const size_t to = at(x, y, out.width);
+            for (int c = 0; c < 4; ++c)
+                out.rgba[to + static_cast<size_t>(c)] = static_cast<uint8_t>(sum[c] / (step * step));
+        }
+    return out;
+}
+
 void pc_begin_frame(PcUi& ui) {
     ui.popup_open_last = ui.popup_open;
     ui.popup_open = false;
