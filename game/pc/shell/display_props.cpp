@@ -14,6 +14,7 @@ namespace {
 
 constexpr int kDialogW = 400, kDialogH = 360;
 constexpr int kMaxPictures = 48, kMaxBrowse = 80, kMaxBrowseName = 126;
+constexpr size_t kMaxScan = 4096; // entries read from a folder to find the first ones by name
 constexpr int kListRows = 6, kBrowseRows = 8, kRowH = 16;
 constexpr double kDoubleClick = 0.5;
 constexpr std::string_view kModeNames[3] = {"По центру", "Замостить", "Растянуть"};
@@ -121,21 +122,13 @@ void wallpaper_draw(PcUi& ui, int x, int y, int w, int h, const PcImage* picture
 
 namespace {
 
-// Every entry of a folder but "." and "..", in the order the scan returns them.
-void each_entry(const std::string& folder, const std::function<void(const plat::FindData&)>& visit) {
-    std::string pattern;
-    if (!plat::path_join(pattern, folder, "*")) return;
-    plat::FindData found;
-    plat::FindState* find = plat::fs_find_first(pattern, found);
-    if (!find) return;
-    do {
-        if (found.name != "." && found.name != "..") visit(found);
-    } while (plat::fs_find_next(find, found));
-    plat::fs_find_close(find);
-}
-
-bool is_folder(const plat::FindData& found) {
-    return (found.attributes & plat::kAttrDirectory) != 0;
+// Every entry of a folder below the documents root, in the order the scan returns them; links and
+// anything else that is neither a file nor a folder are never seen.
+void each_entry(const DisplayEnv& env, const std::string& folder,
+                const std::function<void(const plat::RootEntry&)>& visit) {
+    std::vector<plat::RootEntry> found;
+    if (env.documents_root.empty() || !plat::root_list(env.documents_root, folder, found, kMaxScan)) return;
+    for (const plat::RootEntry& entry : found) visit(entry);
 }
 
 // A name that stays inside the folder it is joined to.
@@ -166,9 +159,9 @@ void build_pictures(DisplayProps& props, const DisplayEnv& env, const std::strin
     for (const char* name : {pcfs::kPicturesFolder, pcfs::kDesktopFolder}) {
         std::string folder;
         if (env.documents_root.empty() || !plat::path_join(folder, env.documents_root, name)) continue;
-        each_entry(folder, [&](const plat::FindData& found) {
+        each_entry(env, name, [&](const plat::RootEntry& found) {
             std::string path;
-            if (static_cast<int>(props.pictures.size()) < kMaxPictures && !is_folder(found) &&
+            if (static_cast<int>(props.pictures.size()) < kMaxPictures && !found.folder &&
                 wallpaper::is_picture_name(found.name) && plat::path_join(path, folder, found.name))
                 props.pictures.push_back(std::move(path));
         });
@@ -192,14 +185,12 @@ void build_pictures(DisplayProps& props, const DisplayEnv& env, const std::strin
 
 std::vector<BrowseEntry> browse_list(const DisplayEnv& env, const std::string& folder) {
     std::vector<BrowseEntry> out;
-    std::string path;
-    if (!browse_path(env, folder, path)) return out;
     std::vector<BrowseEntry> folders, pictures;
-    each_entry(path, [&](const plat::FindData& found) {
+    each_entry(env, folder, [&](const plat::RootEntry& found) {
         if (found.name.empty() || found.name[0] == '.' || found.name.size() > kMaxBrowseName ||
             !plain_name(found.name))
             return;
-        if (is_folder(found))
+        if (found.folder)
             folders.push_back({BrowseKind::Folder, found.name});
         else if (wallpaper::is_picture_name(found.name))
             pictures.push_back({BrowseKind::Picture, found.name});
@@ -251,10 +242,10 @@ void browse_show(DisplayProps::Browse& browse, const DisplayEnv& env, std::strin
 }
 
 void browse_open(DisplayProps& props, const DisplayEnv& env) {
-    std::string pictures;
-    const bool has_pictures = browse_path(env, pcfs::kPicturesFolder, pictures) &&
-                              plat::fs_attributes(pictures) >= 0 &&
-                              (plat::fs_attributes(pictures) & plat::kAttrDirectory);
+    plat::RootEntry pictures;
+    const bool has_pictures = !env.documents_root.empty() &&
+                              plat::root_stat(env.documents_root, pcfs::kPicturesFolder, pictures) &&
+                              pictures.folder;
     browse_show(props.browse, env, has_pictures ? pcfs::kPicturesFolder : "");
     props.browse.open = true;
 }

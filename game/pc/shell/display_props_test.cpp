@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace {
 
 using wallpaper::Rect;
@@ -263,6 +265,21 @@ TEST(DisplayBrowse, NeverLeavesTheRoot) {
         std::string folder = c.from;
         EXPECT_EQ(browse_step(folder, {c.kind, c.name}), c.moves) << c.from << " + " << c.name;
         EXPECT_EQ(folder, c.to) << c.from << " + " << c.name;
+    }
+}
+
+TEST(DisplayBrowse, LinksOutOfTheRootAreNeitherListedNorEntered) {
+    Disk disk;
+    disk.folder("Картинки");
+    TestFolder outside;
+    ASSERT_TRUE(plat::save_file_bytes(outside / "secret.bmp", "x", 1));
+    const std::string pictures = plat::native_path(disk.env.documents_root + "\\Картинки");
+    ASSERT_EQ(::symlink(outside.native.c_str(), (pictures + "/elsewhere").c_str()), 0);
+    ASSERT_EQ(::symlink((outside.native + "/secret.bmp").c_str(), (pictures + "/s.bmp").c_str()), 0);
+    for (const std::string folder : {"Картинки", "Картинки\\elsewhere"}) {
+        const auto listed = browse_list(disk.env, folder);
+        ASSERT_EQ(listed.size(), 1u) << folder; // only the way up
+        EXPECT_EQ(listed[0].kind, BrowseKind::Parent);
     }
 }
 
