@@ -95,7 +95,7 @@ std::string free_provider_note() {
 }
 
 int Cards::left(int card) const {
-    return is_card(card) ? seconds[card - 1] : card == 0 ? trial : 0;
+    return is_card(card) ? seconds[card - 1] : trial;
 }
 
 bool Cards::night_valid(int card, double game_seconds) const {

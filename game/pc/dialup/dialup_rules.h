@@ -37,8 +37,8 @@ std::string free_provider_note();
 inline constexpr std::string_view kFreeStartPage = "http://www.frinet.free/";
 inline constexpr std::string_view kStartPage = "http://www.start.net/";
 
-// [Cards], as the home state gives them.
 inline constexpr double kDay = 86400;
+// [Cards], as the home state gives them; card numbers outside 1-3 read as the trial card.
 struct Cards {
     int trial = 0;                       // seconds left on the trial card
     std::array<int, 3> seconds{};        // cards 1-3
