@@ -198,7 +198,7 @@ class Flow {
     int depth_;
     int x0_ = 0, width_ = 0, y_ = 0, pen_ = 0, left_ = 0, line_first_ = 0, gap_ = 0, right_ = 0;
     bool line_empty_ = true;
-    int run_item_ = -1, run_start_ = 0; // the text run being extended
+    int run_item_ = -1; // the text run being extended
     int form_ = -1;
     std::array<int16_t, kListLevels> list_counter_{};
     std::array<bool, kListLevels> list_ordered_{};
