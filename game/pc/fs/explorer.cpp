@@ -645,9 +645,13 @@ void content(GameState& game, const Rect& r, bool active) {
     ui.painter->unclip();
 }
 
+// The listing is read again every 1.5 s, but not while something holds an entry by its place in
+// it (renaming, a context menu), which a changed listing would move to another file.
 void auto_refresh(GameState& game) {
     ExplorerState& ex = state(game);
-    if (!real_folder(ex) || game.pc.docs.host.confirm_delete || ex.create_menu || ex.renaming >= 0) return;
+    if (!real_folder(ex) || game.pc.docs.host.confirm_delete || ex.create_menu || ex.renaming >= 0 ||
+        ex.menu != ExplorerMenu::None)
+        return;
     if (game.world.running_time - ex.refreshed_at < kRefreshSeconds) return;
     list_place(game, selected_entry(ex) ? selected_entry(ex)->name : std::string());
 }

@@ -106,6 +106,19 @@ TEST_F(ExplorerFixture, CopyAndPasteGiveNumberedCopiesAndANonEmptyFolderIsNotDel
     EXPECT_NE(file("Мои сайты\\index.htm"), "<missing>");
 }
 
+TEST_F(ExplorerFixture, AContextMenuActsOnItsOwnEntryEvenIfTheFolderChangesMeanwhile) {
+    plat::root_create_file(game->pc.disk.root(), "b.txt", "b");
+    explorer_open(*game, 0);
+    frame(300, 200);
+    ASSERT_EQ(index_of("b.txt"), 3);
+    click_entry(3, true);
+    plat::root_create_file(game->pc.disk.root(), "a.txt", "a"); // would sort before b.txt
+    time += 2;
+    frame(320, 139 + 60);
+    frame(320, 139 + 133, true); // "Переименовать"
+    EXPECT_EQ(ex().rename_text, "b.txt");
+}
+
 TEST_F(ExplorerFixture, TheItemMenuOfAnInventedItemOffersOnlyOpenAndProperties) {
     explorer_open_computer(*game);
     frame(300, 200);
