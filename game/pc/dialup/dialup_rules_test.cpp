@@ -169,7 +169,8 @@ TEST(DialupDialling, NoWupByFourPointFourOrNoSpeedByTwentyPointFiveFails) {
 
     Modem letters;
     dial(letters, kSetPlus);
-    dgc::Line wup = make_line({"WUP", "1", "fast"});
+    const std::vector<std::string> fields{"WUP", "1", "fast"}; // the line's views point into these
+    const dgc::Line wup = make_line(fields);
     on_line(letters, parse_line(wup), Seat::Home);
     const Outcome r2 = run_until(letters, 30, any_end);
     EXPECT_NEAR(r2.time, 20.5, 0.06);
