@@ -804,19 +804,11 @@ void context_action(GameState& game, int action, int sub) {
 }
 
 int row_at(const std::vector<std::string_view>& items, int menu_y, int y) {
-    int row_y = menu_y + 2;
-    for (size_t i = 0; i < items.size(); ++i) {
-        const int h = items[i].empty() ? 8 : 18;
-        if (y >= row_y && y < row_y + h) return items[i].empty() ? -1 : static_cast<int>(i);
-        row_y += h;
-    }
-    return -1;
+    return pc_menu_row_at(items.data(), static_cast<int>(items.size()), menu_y, y);
 }
 
 int row_y(const std::vector<std::string_view>& items, int row, int menu_y) {
-    int y = menu_y + 2;
-    for (int i = 0; i < row; ++i) y += items[static_cast<size_t>(i)].empty() ? 8 : 18;
-    return y;
+    return pc_menu_row_y(items.data(), row, menu_y);
 }
 
 void submenu_origin(const ExplorerState& ex, const ContextItems& menu, int& x, int& y) {

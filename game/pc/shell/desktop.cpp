@@ -131,29 +131,12 @@ std::vector<std::string_view> icon_menu_items(const desktop::DesktopIcon& icon) 
     return items;
 }
 
-// The row of the menu at y (items 18 high, separators 8), -1 for none.
-int menu_row_at(const std::string_view* items, int count, int menu_y, int y) {
-    int row_y = menu_y + 2;
-    for (int i = 0; i < count; ++i) {
-        const int h = items[i].empty() ? 8 : 18;
-        if (y >= row_y && y < row_y + h) return items[i].empty() ? -1 : i;
-        row_y += h;
-    }
-    return -1;
-}
-
-int menu_row_y(const std::string_view* items, int row, int menu_y) {
-    int y = menu_y + 2;
-    for (int i = 0; i < row; ++i) y += items[i].empty() ? 8 : 18;
-    return y;
-}
-
 // Where the desktop menu's submenu stands: right of the menu with a 3-pixel overlap, or left of it
 // when the menu reaches past x 395.
 void submenu_origin(const PcShell& shell, int& x, int& y) {
     x = shell.menu_x + kDesktopMenuWidth - 3;
     if (shell.menu_x + kDesktopMenuWidth > 395) x = shell.menu_x - kSubmenuWidth + 3;
-    y = menu_row_y(kDesktopItems, shell.menu_submenu, shell.menu_y) - 2;
+    y = pc_menu_row_y(kDesktopItems, shell.menu_submenu, shell.menu_y) - 2;
 }
 
 void create_item(GameState& game, bool document) {
@@ -360,7 +343,7 @@ void desktop_menu_click(GameState& game) {
         const int n = static_cast<int>(items.size());
         const bool inside = x >= shell.menu_x && x < shell.menu_x + kIconMenuWidth && y >= shell.menu_y &&
                             y < shell.menu_y + pc_menu_height(items.data(), n);
-        const int row = inside ? menu_row_at(items.data(), n, shell.menu_y, y) : -1;
+        const int row = inside ? pc_menu_row_at(items.data(), n, shell.menu_y, y) : -1;
         if (left && row >= 0) {
             pc_play(ui, pc_sound::click, 0.3f);
             icon_menu_action(game, items[static_cast<size_t>(row)]);
@@ -373,7 +356,7 @@ void desktop_menu_click(GameState& game) {
         int sx = 0, sy = 0;
         submenu_origin(shell, sx, sy);
         if (x >= sx && x < sx + kSubmenuWidth && y >= sy && y < sy + pc_menu_height(kArrangeItems, 2)) {
-            const int row = menu_row_at(kArrangeItems, 2, sy, y);
+            const int row = pc_menu_row_at(kArrangeItems, 2, sy, y);
             if (left && row >= 0) {
                 pc_play(ui, pc_sound::click, 0.3f);
                 desktop_menu_action(game, shell.menu_submenu, row);
@@ -387,7 +370,7 @@ void desktop_menu_click(GameState& game) {
         shell.menu = DesktopMenu::None;
         return;
     }
-    const int row = menu_row_at(kDesktopItems, kDesktopItemCount, shell.menu_y, y);
+    const int row = pc_menu_row_at(kDesktopItems, kDesktopItemCount, shell.menu_y, y);
     if (!left || row < 0) return;
     if (row == kArrangeItem || row == kCreateItem) {
         shell.menu_submenu = row; // a click opens the submenu at once
@@ -422,7 +405,7 @@ void desktop_menu_draw(GameState& game) {
     }
     // Resting on an item with a submenu opens it; resting on another closes it.
     const int row = ui.in.x >= shell.menu_x && ui.in.x < shell.menu_x + kDesktopMenuWidth
-                        ? menu_row_at(kDesktopItems, kDesktopItemCount, shell.menu_y, ui.in.y)
+                        ? pc_menu_row_at(kDesktopItems, kDesktopItemCount, shell.menu_y, ui.in.y)
                         : -1;
     if (row >= 0 && row != shell.menu_hover) {
         shell.menu_hover = row;
@@ -436,8 +419,9 @@ void desktop_menu_draw(GameState& game) {
     pc_drop_menu(ui, shell.menu_x, shell.menu_y, kDesktopMenuWidth, kDesktopItems, kDesktopItemCount, nullptr,
                  open, true);
     for (int item : {kArrangeItem, kCreateItem})
-        pc_arrow(ui, shell.menu_x + kDesktopMenuWidth - 10, menu_row_y(kDesktopItems, item, shell.menu_y) + 9,
-                 Arrow::Right, item == shell.menu_submenu ? pc_colour::white : pc_colour::black);
+        pc_arrow(ui, shell.menu_x + kDesktopMenuWidth - 10,
+                 pc_menu_row_y(kDesktopItems, item, shell.menu_y) + 9, Arrow::Right,
+                 item == shell.menu_submenu ? pc_colour::white : pc_colour::black);
     if (shell.menu_submenu >= 0) {
         int sx = 0, sy = 0;
         submenu_origin(shell, sx, sy);

@@ -59,6 +59,22 @@ bool pc_menu_bar(PcUi& ui, int x, int y, const std::string_view* titles, int cou
     return took;
 }
 
+int pc_menu_row_at(const std::string_view* items, int count, int menu_y, int y) {
+    int row_y = menu_y + 2;
+    for (int i = 0; i < count; ++i) {
+        const int h = row_height(items[i]);
+        if (y >= row_y && y < row_y + h) return items[i].empty() ? -1 : i;
+        row_y += h;
+    }
+    return -1;
+}
+
+int pc_menu_row_y(const std::string_view* items, int row, int menu_y) {
+    int y = menu_y + 2;
+    for (int i = 0; i < row; ++i) y += row_height(items[i]);
+    return y;
+}
+
 int pc_menu_height(const std::string_view* items, int count) {
     int h = 4;
     for (int i = 0; i < count; ++i) h += row_height(items[i]);

@@ -280,6 +280,10 @@ bool pc_menu_bar(PcUi& ui, int x, int y, const std::string_view* titles, int cou
 int pc_drop_menu(PcUi& ui, int x, int y, int w, const std::string_view* items, int count, const bool* checks,
                  bool& open, bool enabled, const bool* disabled = nullptr, bool bold_first = false);
 int pc_menu_height(const std::string_view* items, int count);
+// The item of a menu whose top is at menu_y under the point's y (-1 for none or a separator), and
+// the top of an item.
+int pc_menu_row_at(const std::string_view* items, int count, int menu_y, int y);
+int pc_menu_row_y(const std::string_view* items, int row, int menu_y);
 // `pos` (0 ... total - visible) is updated; true when the bar took the click.
 bool pc_scroll_bar(PcUi& ui, int& pos, bool vertical, int x, int y, int length, int total, int visible,
                    int step, bool enabled);
