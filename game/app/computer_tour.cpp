@@ -5,7 +5,8 @@
 // Explorer's views over a folder it prepares, a rename, a copy and paste, a context menu and
 // Properties, then Notepad with a text typed, saved, reopened and searched, and the refusal of a
 // forbidden name, and the wallpaper made of a picture; it logs what the desk's picture costs with
-// both windows and the start menu up.
+// both windows and the start menu up; "/demonet" photographs the dial-up window, its refusal without
+// a modem, dialling the free provider, the connection and the tray icon's menu.
 #include "common/keys.h"
 #include "game/app/diagnostics.h"
 #include "game/app/screenshot.h"
@@ -34,6 +35,8 @@ enum Action {
     SetView,
     OpenNotepad,
     MeasureDesk,
+    StageModem,
+    OpenDialup,
     StandUp,
     End,
 };
@@ -121,6 +124,26 @@ constexpr Step kFilesSteps[] = {
     {3, nullptr, End},
 };
 
+// "/demonet": dial-up. The modem and its telephone line are staged as connected, with an hour on the
+// trial card; the free provider is dialled and the server answers.
+constexpr int kConnectX = 200, kConnectY = 240, kTrayX = 452, kTrayY = 368;
+constexpr Step kNetSteps[] = {
+    {1, nullptr, SitDownAndBoot},
+    {6, nullptr, OpenDialup},
+    {0.5f, nullptr, Click, kConnectX, kConnectY}, // refused: no modem yet
+    {1, "shot90_nomodem.bmp", Key, -1, -1, vk::Return},
+    {0.5f, nullptr, StageModem},
+    {0.5f, "shot91_list.bmp", Click, 40, 96}, // the free provider, second in the list
+    {0.5f, "shot92_free.bmp", Click, kConnectX, kConnectY},
+    {3, "shot93_dialling.bmp", Point, 300, 200},
+    {7, "shot94_checking.bmp", Point, kTrayX, kTrayY},
+    {6, nullptr, Click, kTrayX, kTrayY},
+    {1, "shot95_connected.bmp", RightClick, kTrayX, kTrayY},
+    {0.5f, "shot96_traymenu.bmp", Key, -1, -1, vk::Escape},
+    {1, nullptr, StandUp},
+    {2, nullptr, End},
+};
+
 struct Tour {
     const Step* steps;
     int count;
@@ -128,6 +151,7 @@ struct Tour {
 
 Tour tour_of(const GameState& game) {
     if (game.app.demo.variant == "fs") return {kFilesSteps, static_cast<int>(std::size(kFilesSteps))};
+    if (game.app.demo.variant == "net") return {kNetSteps, static_cast<int>(std::size(kNetSteps))};
     return {kDesktopSteps, static_cast<int>(std::size(kDesktopSteps))};
 }
 
@@ -240,6 +264,14 @@ void act(GameState& game, const Step& step) {
             diag_log_append(game.app, line);
             break;
         }
+        case StageModem:
+            game.life.modem = game.life.line = 2;
+            game.life.card = 3600;
+            ++game.life.home_count;
+            break;
+        case OpenDialup:
+            dialup_open_window(game);
+            break;
         case StandUp: {
             char line[96];
             const RoomMonitorCost cost = pc_measure_room_monitor(game, 40);

@@ -36,6 +36,7 @@ struct HomeLife {
 
     // Set by every HOME; the flat applies position and television once and clears it.
     bool fresh_home = false;
+    int home_count = 0; // HOME lines applied in this run
 
     // Values of HOME that the mother, the town, the backpack, the diary and the computer's story read.
     int asks = 0, scold = 0, fight = 0, gopd = 0, mood = 50, errand = 0;

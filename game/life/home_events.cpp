@@ -151,6 +151,7 @@ void home_apply(HomeLife& life, const dgc::Line& line) {
     }
     life.piggy_pending = false; // the whole state supersedes a request the link may have lost
     life.fresh_home = true;
+    ++life.home_count;
 }
 
 void hev_handle(GameState& game, const dgc::Line& line) {

@@ -3,10 +3,27 @@
 
 #include "game/game_state.h"
 #include "game/net/link.h"
+#include "game/pc/pc.h"
 
 #include <algorithm>
 
 namespace {
+
+// A line no part of the game takes yet (the computer's programs arrive one by one): noted once per
+// name in the diagnostic log.
+void on_unhandled(GameState& game, std::string_view name) {
+    constexpr size_t kNamesKept = 64, kNameBytes = 32;
+    std::vector<std::string>& seen = game.link.unhandled_seen;
+    const std::string shown(name.substr(0, kNameBytes));
+    if (seen.size() >= kNamesKept || std::find(seen.begin(), seen.end(), shown) != seen.end()) return;
+    seen.push_back(shown);
+    diag_log_append(game.app, "unhandled server line: " + shown + "\r\n");
+}
+
+// The modem's lines; a page it does not take goes on to the browser.
+void on_modem_line(GameState& game, const dgc::Line& line) {
+    if (!dialup_on_line(game, line)) on_unhandled(game, line.name());
+}
 
 struct Route {
     std::string_view name;
@@ -34,6 +51,10 @@ constexpr Route kRoutes[] = {
     {"HOME", 1, on_home_message},
     {"HEV", 1, on_home_message},
     {"SBOARD", 1, on_school_board},
+    {"WUP", 1, on_modem_line},
+    {"WFAIL", 1, on_modem_line},
+    {"WDOWN", 1, on_modem_line},
+    {"WPAGE", 1, on_modem_line},
     {"WEATHER", 8, on_weather},
     {"CLOCK", 4, on_clock},
     {"WELCOME", 4, on_welcome},
@@ -45,17 +66,6 @@ constexpr Route kRoutes[] = {
     {"OK", 2, on_entry_accepted},
     {"ERR", 3, on_error},
 };
-
-// A line no part of the game takes yet (the computer's programs arrive one by one): noted once per
-// name in the diagnostic log.
-void on_unhandled(GameState& game, std::string_view name) {
-    constexpr size_t kNamesKept = 64, kNameBytes = 32;
-    std::vector<std::string>& seen = game.link.unhandled_seen;
-    const std::string shown(name.substr(0, kNameBytes));
-    if (seen.size() >= kNamesKept || std::find(seen.begin(), seen.end(), shown) != seen.end()) return;
-    seen.push_back(shown);
-    diag_log_append(game.app, "unhandled server line: " + shown + "\r\n");
-}
 
 } // namespace
 

@@ -95,6 +95,7 @@ void greet(GameState& game) {
         send_message(game, {"TOKEN", game.app.session_token});
     else
         send_message(game, {"GUEST", game.app.session_guest});
+    dialup_on_server_session(game);
 }
 
 void finish_attempt(GameState& game) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "game/pc/apps.h"
+#include "game/pc/dialup/dialup.h"
 #include "game/pc/fs/documents.h"
 #include "game/pc/fs/pcfs.h"
 #include "game/pc/fs/picture_cache.h"
@@ -41,6 +42,7 @@ struct PcState {
     pcfs::Disk disk;
     PictureCache pictures; // decoded for the wallpaper and Explorer's thumbnails
     DocsState docs;
+    DialupState dialup;
     int power = PcOff;
     float power_time = 0;   // seconds in the power state
     bool hold_boot = false; // tours keep the BIOS screen: boot time stops at 2.45 s

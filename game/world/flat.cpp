@@ -397,6 +397,7 @@ bool flat_update(GameState& game, float dt) {
     if (!flat.guest) {
         apply_fresh_home(game, dt);
         pc_power_tick(game, dt);
+        dialup_home_update(game, dt);
         home_message_update(game.life, dt);
         const bool reminders =
             flat.view != ViewDialogue && flat.view != ViewTelevision && flat.view != ViewAsleep;

@@ -170,6 +170,7 @@ void game_update(GameState& game, float dt) {
     world.running_time += dt;
     world.scene_time += dt;
     link_service(game, dt);
+    dialup_frame(game, dt);
     players_service(game, dt);
     if (world.left_airport == 0) passengers_make_way(game, dt);
     toggle_fps(game);

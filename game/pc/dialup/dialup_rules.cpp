@@ -112,6 +112,33 @@ int Cards::nights_left(int card, double game_seconds) const {
     return static_cast<int>(std::ceil((night_until[card - 1] - game_seconds) / kDay));
 }
 
+namespace {
+
+// The leading digits of a field (at most 12 are read); a sign or anything else reads as 0.
+int64_t leading_number(std::string_view text) {
+    int64_t value = 0;
+    for (size_t i = 0; i < text.size() && i < 12 && text[i] >= '0' && text[i] <= '9'; ++i)
+        value = value * 10 + (text[i] - '0');
+    return value;
+}
+
+} // namespace
+
+Cards read_cards(int trial, std::string_view list) {
+    Cards cards;
+    cards.trial = std::max(0, trial);
+    for (size_t i = 0; i < cards.seconds.size() && !list.empty(); ++i) {
+        const size_t comma = list.find(',');
+        const std::string_view pair = list.substr(0, comma);
+        list = comma == std::string_view::npos ? std::string_view{} : list.substr(comma + 1);
+        const size_t colon = pair.find(':');
+        cards.seconds[i] = static_cast<int>(std::min<int64_t>(leading_number(pair), 1'000'000'000));
+        if (colon != std::string_view::npos)
+            cards.night_until[i] = static_cast<double>(leading_number(pair.substr(colon + 1)));
+    }
+    return cards;
+}
+
 EntryList connection_list(const Cards& cards, double game_seconds) {
     EntryList list;
     bool any_card = false;

@@ -52,6 +52,9 @@ struct Cards {
     // Whole nights left, counted back from the tariff's end.
     int nights_left(int card, double game_seconds) const;
 };
+// The balances as the home state sends them: the trial card's seconds, and up to three "seconds:night
+// end" pairs separated by commas for cards 1-3. What cannot be read, or is negative, counts as 0.
+Cards read_cards(int trial, std::string_view list);
 
 // [Connection list]
 struct Entry {

@@ -103,6 +103,27 @@ TEST(DialupList, CardsWithTimeOrAValidNightTariffAndTheTrialOnlyWithoutThem) {
     EXPECT_STREQ(number_shown(kKometa), "23-23-23");
 }
 
+TEST(DialupList, CardBalancesAreReadFromTheHomeStateAndWhatCannotBeReadIsZero) {
+    struct Case {
+        int card;
+        std::string_view list;
+        int trial;
+        std::array<int, 3> seconds;
+        std::array<double, 3> night;
+    } cases[] = {
+        {3600, "600:0,0:1209600,90:5", 3600, {600, 0, 90}, {0, 1209600, 5}},
+        {0, "", 0, {0, 0, 0}, {0, 0, 0}},
+        {-5, "x:y,,7", 0, {0, 0, 7}, {0, 0, 0}},
+        {7, "99999999999999:2,3:4,5:6,7:8", 7, {1'000'000'000, 3, 5}, {2, 4, 6}},
+    };
+    for (const Case& c : cases) {
+        const Cards cards = read_cards(c.card, c.list);
+        EXPECT_EQ(cards.trial, c.trial) << c.card;
+        EXPECT_EQ(cards.seconds, c.seconds) << c.list;
+        EXPECT_EQ(cards.night_until, c.night) << c.list;
+    }
+}
+
 TEST(DialupList, BalanceLinesRoundMinutesUpAndCountNightsFromTheTariffsEnd) {
     const double now = 10 * kDay + 12 * kHour;
     const double ends = 12 * kDay + 8 * kHour; // two nights to come

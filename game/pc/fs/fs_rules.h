@@ -144,7 +144,7 @@ std::string served_page(std::string_view path, std::string_view contents);
 inline constexpr size_t kMaxServedBytes = 24000;
 
 // The free provider's home page, which the home-page template links to.
-inline constexpr const char* kFreeProviderHome = "http://www.frinet.ru/";
+inline constexpr const char* kFreeProviderHome = "http://www.frinet.free/";
 
 // [Texts]
 // The page shown when a "file:///" address cannot be read.

@@ -232,7 +232,7 @@ TEST(FsRulesAddresses, FileUrlAndServedPath) {
         // Taken as it stands: the root layer refuses the ".." component.
         {"file:///../x.txt", "..\\x.txt"},
         {"file:///", ""},
-        {"http://www.frinet.ru/", std::nullopt},
+        {"http://www.frinet.free/", std::nullopt},
         {"file://a.txt", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(served_path(c.url), c.path) << c.url;

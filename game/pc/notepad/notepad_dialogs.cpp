@@ -25,33 +25,6 @@ void label(PcUi& ui, int x, int y, int h, std::string_view text) {
     ui.painter->text(PcFont::Normal, x, ui.painter->center_y(PcFont::Normal, y, h), text, pc_colour::black);
 }
 
-// The part of a control a click takes: the control and its label.
-bool clicked(PcUi& ui, int x, int y, int w, int h, bool enabled) {
-    if (!enabled || !ui.in.left_click || !ui.in.in(x, y, w, h)) return false;
-    ui.in.left_click = false;
-    pc_play(ui, pc_sound::click, 0.4f);
-    return true;
-}
-
-// A 13 x 13 check box with its label; true when clicked.
-bool check_box(PcUi& ui, int x, int y, std::string_view text, bool checked, bool enabled) {
-    pc_bevel(ui, x, y, 13, 13, Bevel::SunkenWhite);
-    if (checked) pc_check_mark(ui, x + 3, y + 3, pc_colour::black);
-    label(ui, x + 18, y, 13, text);
-    return clicked(ui, x, y - 1, 18 + pc_text_width(*ui.painter, PcFont::Normal, text), 15, enabled);
-}
-
-// A round radio button 12 across with its label; true when clicked.
-bool radio_button(PcUi& ui, int x, int y, std::string_view text, bool on, bool enabled) {
-    PcPainter& p = *ui.painter;
-    const float cx = static_cast<float>(x) + 6, cy = static_cast<float>(y) + 6;
-    p.disc(cx, cy, 6, pc_colour::shadow);
-    p.disc(cx, cy, 5, pc_colour::white);
-    if (on) p.disc(cx, cy, 2, pc_colour::black);
-    label(ui, x + 17, y, 12, text);
-    return clicked(ui, x, y - 1, 17 + pc_text_width(p, PcFont::Normal, text), 14, enabled);
-}
-
 // A white list of rows 17 high with `chosen` in navy; returns the row clicked or -1.
 int pick_list(PcUi& ui, int x, int y, int w, int h, const std::string_view* rows, int count, int chosen,
               bool enabled) {
@@ -106,11 +79,11 @@ void find_dialog(GameState& game, const Rect& d, bool active) {
         notepad_find_next(game, np.down);
     if (pc_dialog_button(ui, d.x + 252, d.y + 58, kButtonW, "Отмена", true, active))
         np.dialog = NotepadDialog::None;
-    if (check_box(ui, d.x + 10, d.y + 100, "С учётом регистра", np.match_case, active))
+    if (pc_check_box(ui, d.x + 10, d.y + 100, "С учётом регистра", np.match_case, active))
         np.match_case = !np.match_case;
     pc_group_box(ui, d.x + 130, d.y + 54, 116, 42, "Направление");
-    if (radio_button(ui, d.x + 138, d.y + 74, "Вверх", !np.down, active)) np.down = false;
-    if (radio_button(ui, d.x + 192, d.y + 74, "Вниз", np.down, active)) np.down = true;
+    if (pc_radio_button(ui, d.x + 138, d.y + 74, "Вверх", !np.down, active)) np.down = false;
+    if (pc_radio_button(ui, d.x + 192, d.y + 74, "Вниз", np.down, active)) np.down = true;
 }
 
 void replace_dialog(GameState& game, const Rect& d, bool active) {
@@ -134,7 +107,7 @@ void replace_dialog(GameState& game, const Rect& d, bool active) {
         notepad::replace_all(np.doc, search(np, true), np.replace_text);
     if (pc_dialog_button(ui, d.x + 252, d.y + 111, kButtonW, "Отмена", true, active))
         np.dialog = NotepadDialog::None;
-    if (check_box(ui, d.x + 10, d.y + 120, "С учётом регистра", np.match_case, active))
+    if (pc_check_box(ui, d.x + 10, d.y + 120, "С учётом регистра", np.match_case, active))
         np.match_case = !np.match_case;
 }
 

@@ -228,6 +228,9 @@ void shell_open_program(GameState& game, Program program) {
         case Program::Notepad:
             notepad_new(game);
             break;
+        case Program::Dialup:
+            dialup_open_window(game);
+            break;
         default:
             break; // the programs still to come have no window yet
     }
@@ -333,6 +336,20 @@ void desktop_menu_click(GameState& game) {
     const bool left = ui.in.left_click;
     ui.in.left_click = ui.in.right_click = false;
     const int x = ui.in.x, y = ui.in.y;
+    if (shell.menu == DesktopMenu::Tray) {
+        const std::string_view* items = dialup_tray_menu_items();
+        const bool inside = x >= shell.menu_x && x < shell.menu_x + kTrayMenuWidth && y >= shell.menu_y &&
+                            y < shell.menu_y + pc_menu_height(items, kDialupTrayItems);
+        const int row = inside ? pc_menu_row_at(items, kDialupTrayItems, shell.menu_y, y) : -1;
+        if (left && row >= 0) {
+            pc_play(ui, pc_sound::click, 0.3f);
+            shell.menu = DesktopMenu::None;
+            dialup_tray_menu_action(game, row);
+        } else if (!inside) {
+            shell.menu = DesktopMenu::None;
+        }
+        return;
+    }
     if (shell.menu == DesktopMenu::Icon) {
         const desktop::DesktopIcon* icon = icon_by_number(shell, shell.menu_icon);
         if (!icon) {
@@ -394,6 +411,16 @@ void desktop_menu_draw(GameState& game) {
     const PcInput saved = ui.in;
     ui.in.left_click = ui.in.right_click = false;
     bool open = true;
+    if (shell.menu == DesktopMenu::Tray) {
+        // The line may have dropped while the menu was open.
+        if (dialup_tray_shown(game))
+            pc_drop_menu(ui, shell.menu_x, shell.menu_y, kTrayMenuWidth, dialup_tray_menu_items(),
+                         kDialupTrayItems, nullptr, open, true, nullptr, true);
+        else
+            shell.menu = DesktopMenu::None;
+        ui.in = saved;
+        return;
+    }
     if (shell.menu == DesktopMenu::Icon) {
         if (const desktop::DesktopIcon* icon = icon_by_number(shell, shell.menu_icon)) {
             const auto items = icon_menu_items(*icon);

@@ -13,7 +13,7 @@
 
 struct GameState;
 
-enum class DesktopMenu : uint8_t { None, Desktop, Icon };
+enum class DesktopMenu : uint8_t { None, Desktop, Icon, Tray };
 enum class DownloadState : uint8_t { None, Running, Complete, Broken };
 
 struct PcShell {

@@ -50,6 +50,7 @@ void desktop_menu_click(GameState& game); // a pending click goes to an open con
 void desktop_menu_draw(GameState& game);
 
 // [Taskbar and start menu]
+constexpr int kTrayMenuWidth = 110; // the dial-up tray icon's menu
 int taskbar_tray_width(const GameState& game);
 void taskbar_draw(GameState& game);
 // True when the start menu, its submenu or the start button lie under the point.

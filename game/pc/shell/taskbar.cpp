@@ -121,6 +121,15 @@ void tray(GameState& game, int tray_w) {
         shell.datetime_tab = 0;
         pc_play(ui, pc_sound::click, 0.4f);
     }
+    if (!dialup_tray_shown(game)) return;
+    const int icon_x = 466 - extra + 3;
+    if (ui.in.right_click && ui.in.in(icon_x, kBarY, 20, kBarH)) {
+        ui.in.right_click = false;
+        shell.menu = DesktopMenu::Tray;
+        shell.menu_x = std::min(icon_x, kPcScreenW - kTrayMenuWidth - 2);
+        shell.menu_y = kPcTaskbarY - pc_menu_height(dialup_tray_menu_items(), kDialupTrayItems);
+    }
+    dialup_tray_draw(game, icon_x, kBarY);
 }
 
 // [Start menu]
@@ -268,9 +277,9 @@ void draw_submenu(GameState& game) {
 
 } // namespace
 
-int taskbar_tray_width(const GameState&) {
-    // The messenger's and dial-up's tray icons join with their programs.
-    return desktop::tray_width(false, false);
+int taskbar_tray_width(const GameState& game) {
+    // The messenger's tray icon joins with its program.
+    return desktop::tray_width(false, dialup_tray_shown(game));
 }
 
 void taskbar_draw(GameState& game) {

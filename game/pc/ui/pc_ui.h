@@ -288,6 +288,10 @@ int pc_menu_row_y(const std::string_view* items, int row, int menu_y);
 bool pc_scroll_bar(PcUi& ui, int& pos, bool vertical, int x, int y, int length, int total, int visible,
                    int step, bool enabled);
 void pc_scroll_keys(PcUi& ui, int& pos, int line, int page, int max, bool space_pages);
+// A 13 x 13 check box and a round radio button 12 across, each with its label to the right; true
+// when the box or its label was clicked (sound: the click at 0.4).
+bool pc_check_box(PcUi& ui, int x, int y, std::string_view label, bool checked, bool enabled);
+bool pc_radio_button(PcUi& ui, int x, int y, std::string_view label, bool on, bool enabled);
 void pc_task_button(PcUi& ui, int x, int y, int w, int icon, std::string_view label, bool pressed);
 void pc_progress(PcUi& ui, int x, int y, int w, int h, float fraction);
 void pc_focus_rect(PcUi& ui, int x, int y, int w, int h);

@@ -249,6 +249,39 @@ void pc_arrow(PcUi& ui, int cx, int cy, Arrow direction, uint32_t colour) {
     }
 }
 
+namespace {
+
+void control_label(PcUi& ui, int x, int y, int h, std::string_view text) {
+    ui.painter->text(PcFont::Normal, x, ui.painter->center_y(PcFont::Normal, y, h), text, pc_colour::black);
+}
+
+// The part of a control a click takes: the control and its label.
+bool control_clicked(PcUi& ui, int x, int y, int w, int h, bool enabled) {
+    if (!enabled || !ui.in.left_click || !ui.in.in(x, y, w, h)) return false;
+    ui.in.left_click = false;
+    pc_play(ui, pc_sound::click, 0.4f);
+    return true;
+}
+
+} // namespace
+
+bool pc_check_box(PcUi& ui, int x, int y, std::string_view label, bool checked, bool enabled) {
+    pc_bevel(ui, x, y, 13, 13, Bevel::SunkenWhite);
+    if (checked) pc_check_mark(ui, x + 3, y + 3, pc_colour::black);
+    control_label(ui, x + 18, y, 13, label);
+    return control_clicked(ui, x, y - 1, 18 + pc_text_width(*ui.painter, PcFont::Normal, label), 15, enabled);
+}
+
+bool pc_radio_button(PcUi& ui, int x, int y, std::string_view label, bool on, bool enabled) {
+    PcPainter& p = *ui.painter;
+    const float cx = static_cast<float>(x) + 6, cy = static_cast<float>(y) + 6;
+    p.disc(cx, cy, 6, pc_colour::shadow);
+    p.disc(cx, cy, 5, pc_colour::white);
+    if (on) p.disc(cx, cy, 2, pc_colour::black);
+    control_label(ui, x + 17, y, 12, label);
+    return control_clicked(ui, x, y - 1, 17 + pc_text_width(p, PcFont::Normal, label), 14, enabled);
+}
+
 void pc_check_mark(PcUi& ui, int x, int y, uint32_t colour) {
     static constexpr std::array<std::string_view, 7> kMark = {"......#", ".....##", "#...###", "##.###.",
                                                               "#####..", ".###...", "..#...."};
