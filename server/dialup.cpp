@@ -7,8 +7,10 @@
 #include "log.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 // [providers] -----------------------------------------------------------------------------------
 
@@ -224,8 +226,8 @@ bool reaches(const LineReach& line, std::string_view host) {
 
 namespace {
 
-constexpr char kGuest[] = "Модем молчит: позвонить провайдеру может только житель Диалграда. Войди в "
-                          "игру со своим паспортом.";
+constexpr char kGuest[] =
+    "Модем молчит: провайдеры пускают только по паспорту. Войди в игру под своим именем.";
 constexpr char kAway[] = "Нет гудка: позвонить провайдеру можно только из дома.";
 constexpr char kUnknown[] = "По этому номеру никто не отвечает: провайдера с таким номером нет.";
 constexpr char kClub[] = "Сеть клуба не отвечает: оплаченного времени за этим компьютером нет. Оплати "
@@ -281,11 +283,15 @@ void Dialup::dial(Player& p, const dgc::Line& line) {
         chance(provider->busy))
         return fail(
             p, printed("Занято: все модемы провайдера «%s» заняты. Перезвони чуть позже.", provider->name));
-    Line& up = lines_[p.account];
-    up = Line{p.id, provider, provider->speeds[random_below(static_cast<uint32_t>(provider->speeds.size()))],
-              now,  now,      game_now};
-    LOG_DEBUG("client %u: line up on %s at %d bit/s", p.id, provider->key.c_str(), up.speed);
-    players_.send(p, {"WUP", provider->key, std::to_string(up.speed)});
+    const int speed = provider->speeds[random_below(static_cast<uint32_t>(provider->speeds.size()))];
+    lines_[p.account] = Line{.client = p.id,
+                             .provider = provider,
+                             .speed = speed,
+                             .up = now,
+                             .settled = now,
+                             .settled_game = game_now};
+    LOG_DEBUG("client %u: line up on %s at %d bit/s", p.id, provider->key.c_str(), speed);
+    players_.send(p, {"WUP", provider->key, std::to_string(speed)});
 }
 
 void Dialup::hang_up(Player& p) {
