@@ -1,8 +1,8 @@
 // Lines from a client, as the server receives them: the input arrives on a connection whose line
 // reader (as the network's) hands every line to the GameServer of the unit tests' harness (in-memory
-// database, cheap password hashes, jobs run at once). Another player stands in the airport to see
-// what the client does. The first byte picks what the client has already said, so that both the
-// greeting and the entered state are fuzzed.
+// database, cheap password hashes, the tests' dial-up providers, jobs run at once). Another player stands in
+// the airport to see what the client does. The first byte picks what the client has already said, so that
+// both the greeting and the entered state are fuzzed.
 #include "server/test_support.h"
 
 #include <algorithm>

@@ -95,6 +95,20 @@ int late_sleep_penalty(const LateSleepRule& rule, double bedtime_hour) {
     return static_cast<int>(std::min<double>(rule.cap, std::lround(rule.per_hour * late)));
 }
 
+namespace {
+
+// cards=<seconds>:<night until>,... for cards 1-3.
+std::string cards_text(const CardBalances& cards) {
+    std::string text = "cards=";
+    for (size_t i = 0; i < cards.seconds.size(); ++i) {
+        if (i) text += ',';
+        text += num(cards.seconds[i]) + ":" + num(cards.night_until[i]);
+    }
+    return text;
+}
+
+} // namespace
+
 std::vector<std::string> home_fields(const HomeState& home, double game_seconds) {
     std::string needs = "needs=";
     for (int i = 0; i < kNeedCount; ++i) {
@@ -109,6 +123,7 @@ std::vector<std::string> home_fields(const HomeState& home, double game_seconds)
             "tired=" + num(home.tired), std::string("tvon=") + (home.tv_on ? "1" : "0"),
             "tvch=" + num(home.tv_channel),
             "pos=" + num(home.pos_x) + "," + num(home.pos_z) + "," + num(home.pos_yaw), date,
+            "card=" + num(home.cards.trial), cards_text(home.cards),
             // The computer story and the mother's pocket money come later: for now, fixed.
             "onboard=0", "lesson=0", "asks=2"};
 }
@@ -274,6 +289,11 @@ HactResult piggy(HomeState& home, Args args, const HactContext&, const HomeEcono
     return answered({{"piggy", "in", num(amount)}});
 }
 
+// The client's report of card time used on-line: the server bills the line from its own record.
+HactResult online(HomeState&, Args, const HactContext&, const HomeEconomy&) {
+    return silent(false);
+}
+
 using Handler = HactResult (*)(HomeState&, Args, const HactContext&, const HomeEconomy&);
 
 struct ActionRule {
@@ -291,7 +311,7 @@ constexpr ActionRule kActions[] = {
     {"act", false, false, 0, act},   {"pos", false, false, 0, pos},    {"eat", true, true, 0, eat},
     {"wash", true, true, 1.5, wash}, {"bath", true, true, 3.5, bath},  {"toilet", true, true, 2.0, toilet},
     {"call", true, true, 4.5, call}, {"sleep", true, false, 0, sleep}, {"wake", false, false, 0, wake},
-    {"tv", true, false, 0, tv},      {"piggy", true, true, 0, piggy},
+    {"tv", true, false, 0, tv},      {"piggy", true, true, 0, piggy},  {"online", false, false, 0, online},
 };
 
 } // namespace
@@ -316,6 +336,8 @@ namespace {
 constexpr double kHomeRefreshGap = 60; // a fresh HOME while at home
 constexpr double kSaveGap = 60;        // the needs run on: saved this often
 
+} // namespace
+
 Place place_of(const Player* p) {
     if (!p || !p->room || p->room->kind == RoomKind::Airport) return Place::Elsewhere;
     return p->room->kind == RoomKind::Home ? Place::Home : Place::Town;
@@ -324,8 +346,6 @@ Place place_of(const Player* p) {
 bool in_home(const Player& p) {
     return place_of(&p) == Place::Home;
 }
-
-} // namespace
 
 bool Homes::log_in(Player& p, const Account& account) {
     const auto existing = sessions_.find(p.id);
@@ -413,6 +433,18 @@ void Homes::save_all() {
         advance_to(s.state, effective_activity(s.state, place_of(p)), now);
         save(s);
     }
+}
+
+CardBalances* Homes::cards(const Player& p) {
+    const auto it = sessions_.find(p.id);
+    return it == sessions_.end() ? nullptr : &it->second.state.cards;
+}
+
+bool Homes::commit(Player& p) {
+    const auto it = sessions_.find(p.id);
+    if (it == sessions_.end() || !save(it->second)) return false;
+    if (in_home(p)) send_home(p, it->second);
+    return true;
 }
 
 void Homes::simulate(Player& p, Session& s) {

@@ -29,6 +29,8 @@ bool advance_needs(HomeState& home, Activity kind, double hours);
 // Where the player is: in his flat, in the district outside it, or neither (the airport, or before
 // the first JOIN).
 enum class Place { Home, Town, Elsewhere };
+Place place_of(const Player* p);
+bool in_home(const Player& p);
 // What the needs follow: what the client reports only at home (and the television only while it
 // is on); a sleeper sleeps on, at home or away from the game, but not while walking the district.
 Activity effective_activity(const HomeState& home, Place place);
@@ -82,6 +84,10 @@ class Homes {
     // Once a second: needs, accidents, restocks, the HOME every minute at home, periodic saves.
     void tick();
     void save_all();
+    // The client's Internet cards; null without a home (a guest).
+    CardBalances* cards(const Player& p);
+    // Saves the client's home, then sends it a fresh HOME when at home. False when storage failed.
+    bool commit(Player& p);
 
   private:
     struct Session {

@@ -1,13 +1,11 @@
 #include "home_economy.h"
 #include "common/text.h"
 
+#include "content_file.h"
 #include "log.h"
 
-#include <charconv>
-#include <fstream>
 #include <functional>
 #include <map>
-#include <sstream>
 
 namespace {
 
@@ -63,50 +61,35 @@ const std::map<std::string, Setter, std::less<>>& setters() {
 
 bool parse_home_economy(std::string_view text, HomeEconomy& economy, std::string& error) {
     HomeEconomy read = economy;
-    std::string section;
-    int number = 0;
-    while (!text.empty()) {
-        const size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-        ++number;
-        line = text::trim(line.substr(0, line.find_first_of(";#")));
-        if (line.empty()) continue;
-        if (line.front() == '[') {
-            if (line.back() != ']') {
-                error = "line " + std::to_string(number) + ": bad section";
+    const bool ok = read_ini(
+        text,
+        [&](std::string_view section, std::string_view key, std::string_view value, std::string& why) {
+            const std::string name = std::string(section) + "." + std::string(key);
+            const auto setter = setters().find(name);
+            if (setter == setters().end()) {
+                why = "unknown key " + name;
                 return false;
             }
-            section = text::trim(line.substr(1, line.size() - 2));
-            continue;
-        }
-        const size_t eq = line.find('=');
-        const std::string key = section + "." + std::string(text::trim(line.substr(0, eq)));
-        const auto setter = setters().find(key);
-        if (eq == std::string_view::npos || setter == setters().end()) {
-            error = "line " + std::to_string(number) + ": unknown key " + key;
-            return false;
-        }
-        if (!setter->second(text::trim(line.substr(eq + 1)), read)) {
-            error = "line " + std::to_string(number) + ": bad value for " + key;
-            return false;
-        }
-    }
-    economy = read;
-    return true;
+            if (!setter->second(value, read)) {
+                why = "bad value for " + name;
+                return false;
+            }
+            return true;
+        },
+        error);
+    if (ok) economy = read;
+    return ok;
 }
 
 HomeEconomy load_home_economy(const std::string& path) {
     HomeEconomy economy;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!read_content_file(path, text)) {
         LOG_WARN("content: %s not read; built-in home economy", path.c_str());
         return economy;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     std::string error;
-    if (!parse_home_economy(text.str(), economy, error)) {
+    if (!parse_home_economy(text, economy, error)) {
         LOG_WARN("content: %s: %s; built-in home economy", path.c_str(), error.c_str());
         return economy; // untouched by the failed read
     }

@@ -303,12 +303,14 @@ TEST(HomeMessage, CarriesTheWholeStateAsKeyValueTokens) {
     h.pos_x = 120;
     h.pos_z = -40;
     h.pos_yaw = -157;
+    h.cards = {3600, {0, 1200, 7}, {0, 11000000, 0}};
     EXPECT_EQ(home_fields(h, at(122, 3)),
               (std::vector<std::string>{"needs=500,1000,0,12,600,600", "money=23", "piggy=4",
                                         "fridge=milk:2,kefir:1,kolbasa:0,cheese:0,sgush:0,yogurt:0,apple:0,"
                                         "kotlety:4,borsch:0,sosiski:0,soda:0,cake:1",
                                         "sleep=1", "tired=150", "tvon=1", "tvch=3", "pos=120,-40,-157",
-                                        "date=01.01.2001", "onboard=0", "lesson=0", "asks=2"}));
+                                        "date=01.01.2001", "card=3600", "cards=0:0,1200:11000000,7:0",
+                                        "onboard=0", "lesson=0", "asks=2"}));
 }
 
 TEST(HomeEconomyFile, IsReadOverTheDefaultsAndABrokenOneChangesNothing) {

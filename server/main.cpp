@@ -1,6 +1,7 @@
 // dialgrad-server: the Dialgrad Veve game server.
 #include "config.h"
 #include "crypto.h"
+#include "dialup.h"
 #include "home_economy.h"
 #include "http.h"
 #include "log.h"
@@ -85,5 +86,14 @@ int main(int argc, char** argv) {
     if (std::filesystem::is_directory(files_folder))
         LOG_INFO("content: %zu files for HTTP from %s", files.load(files_folder), files_folder.c_str());
 
-    return run_server(config, settings_from(config, *storage), *storage, reserved, files);
+    ServerSettings settings = settings_from(config, *storage);
+    // The providers are the whole of dial-up: without them the server does not start.
+    const std::string dialup_file = config.content + "/dialup.ini";
+    if (!load_dialup(dialup_file, settings.dialup, error)) {
+        LOG_ERROR("content: %s: %s", dialup_file.c_str(), error.c_str());
+        return 1;
+    }
+    LOG_INFO("content: %zu dial-up providers from %s", settings.dialup.providers.size(), dialup_file.c_str());
+
+    return run_server(config, settings, *storage, reserved, files);
 }

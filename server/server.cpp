@@ -44,8 +44,8 @@ GameServer::GameServer(Transport& transport, Storage& storage, AsyncRunner& runn
     : storage_(storage), settings_(settings), players_(transport), presence_(players_), chat_(players_),
       accounts_(players_, storage, runner, *this, reserved, settings.accounts),
       clock_(settings.clock_start, settings.clock_rate, now),
-      homes_(players_, storage, clock_, settings.home), crash_by_address_(1, 1 / kCrashReportGap),
-      last_clock_save_(now) {
+      homes_(players_, storage, clock_, settings.home), dialup_(players_, homes_, clock_, settings_.dialup),
+      crash_by_address_(1, 1 / kCrashReportGap), last_clock_save_(now) {
     update_weather(now);
 }
 
@@ -95,6 +95,12 @@ void GameServer::dispatch(Player& p, const dgc::Line& line) {
         homes_.joined(p);
     } else if (name == "HACT") {
         homes_.hact(p, line);
+    } else if (name == "WDIAL") {
+        dialup_.dial(p, line);
+    } else if (name == "WHANG") {
+        dialup_.hang_up(p);
+    } else if (name == "WCLUB") {
+        dialup_.club(p);
     } else if (name == "ACT") {
         presence_.act(p, line);
     } else if (name == "CRASH") {
@@ -154,7 +160,7 @@ void GameServer::store_crash_reports() {
 
 void GameServer::drop(Player& p, const char* why) {
     LOG_INFO("client %u disconnected: %s", p.id, why);
-    homes_.log_out(p);
+    end_home(p);
     presence_.leave(p);
     if (p.entered) online_changed_ = true;
     players_.close(p);
@@ -166,7 +172,7 @@ void GameServer::on_disconnect(ClientId id, TimePoint now) {
     if (!p) return;
     players_.set_now(now);
     LOG_INFO("client %u disconnected%s%s", id, p->user ? ": " : "", p->user ? log_text(p->nick).c_str() : "");
-    homes_.log_out(*p);
+    end_home(*p);
     presence_.leave(*p);
     if (p->entered) {
         online_changed_ = true;
@@ -194,6 +200,7 @@ void GameServer::send_weather(Player& p) {
 
 void GameServer::set_clock_rate(double rate, TimePoint now) {
     players_.set_now(now);
+    dialup_.settle_all(); // each settlement assumes one rate throughout
     clock_.set_rate(rate, now);
     players_.each([&](Player& p) {
         if (p.entered) send_clock(p);
@@ -211,6 +218,7 @@ void GameServer::admit_user(Player& p, const Account& account, const std::string
         players_.send(o, {"BYE", "other_login", "Ваш паспорт предъявили на другом компьютере."});
         drop(o, "logged in elsewhere");
     }
+    if (p.user && p.account != account.id) end_home(p);
     if (!homes_.log_in(p, account)) {
         fail_session(p);
         return;
@@ -229,7 +237,7 @@ void GameServer::admit_user(Player& p, const Account& account, const std::string
 
 void GameServer::admit_guest(Player& p, const std::string& guest_id) {
     const bool changed = p.user;
-    homes_.log_out(p);
+    end_home(p);
     if (p.user) {
         p.user = false;
         p.account = 0;
@@ -243,7 +251,7 @@ void GameServer::admit_guest(Player& p, const std::string& guest_id) {
 
 void GameServer::became_guest(Player& p) {
     LOG_INFO("client %u logged out: %s", p.id, log_text(p.nick).c_str());
-    homes_.log_out(p);
+    end_home(p);
     p.user = false;
     p.account = 0;
     p.nick.clear();
@@ -289,6 +297,7 @@ void GameServer::on_tick(uint64_t tick, TimePoint now) {
         last_online_ = now;
         players_.broadcast({"ONLINE", num(players_.entered_count())});
     }
+    dialup_.tick();
     homes_.tick();
     store_crash_reports();
     keep_alive(now);
@@ -316,6 +325,11 @@ void GameServer::keep_alive(TimePoint now) {
     for (const auto& [id, why] : gone) drop(*players_.find(id), why);
 }
 
+void GameServer::end_home(Player& p) {
+    dialup_.session_ended(p);
+    homes_.log_out(p);
+}
+
 void GameServer::save_clock(TimePoint now) {
     if (storage_.save_game_clock(clock_.seconds(now)) != StoreResult::Ok) LOG_WARN("game clock not saved");
 }
@@ -336,6 +350,7 @@ void GameServer::update_weather(TimePoint now) {
 void GameServer::shutdown(TimePoint now) {
     players_.set_now(now);
     save_clock(now);
+    dialup_.settle_all();
     homes_.save_all();
     store_crash_reports();
     players_.each([&](Player& p) {

@@ -5,6 +5,7 @@
 #include "accounts.h"
 #include "chat.h"
 #include "config.h"
+#include "dialup.h"
 #include "home.h"
 #include "players.h"
 #include "presence.h"
@@ -25,6 +26,7 @@ struct ServerSettings {
     uint32_t weather_seed = 2001;
     AccountSettings accounts;
     HomeEconomy home;
+    DialupTable dialup;
 };
 
 class GameServer final : private EntryHooks {
@@ -62,6 +64,8 @@ class GameServer final : private EntryHooks {
     void keep_alive(TimePoint now);
     void update_weather(TimePoint now);
     void save_clock(TimePoint now);
+    // The account's session ends on this connection: its line, then its home.
+    void end_home(Player& p);
 
     void admit_user(Player& p, const Account& account, const std::string& token) override;
     void admit_guest(Player& p, const std::string& guest_id) override;
@@ -76,6 +80,7 @@ class GameServer final : private EntryHooks {
     Accounts accounts_;
     GameClock clock_;
     Homes homes_;
+    Dialup dialup_;
     Weather weather_;
     int64_t weather_hour_ = -1;
     KeyedLimiter crash_by_address_;

@@ -85,12 +85,21 @@ CREATE TABLE homes(
 ALTER TABLE crash_reports ADD COLUMN source TEXT NOT NULL DEFAULT '';
 CREATE INDEX crash_reports_by_source ON crash_reports(source, id);
 )sql"},
+    {4, R"sql(
+ALTER TABLE homes ADD COLUMN card_trial INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE homes ADD COLUMN card1 INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE homes ADD COLUMN card2 INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE homes ADD COLUMN card3 INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE homes ADD COLUMN night1 INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE homes ADD COLUMN night2 INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE homes ADD COLUMN night3 INTEGER NOT NULL DEFAULT 0;
+)sql"},
 };
 
 const char* const kHomeColumns =
     "satiety, vigour, hygiene, toilet, fun, social, tired, pocket, piggy, fridge, asleep, "
     "sleep_began, tv_on, tv_channel, pos_x, pos_z, pos_yaw, last_call, restock_day, "
-    "activity, simulated_at";
+    "activity, simulated_at, card_trial, card1, card2, card3, night1, night2, night3";
 
 const char* const kAccountColumns =
     "id, nick, password_hash, sex, year, city, appearance, passport, entries, banned, ban_text";
@@ -184,7 +193,7 @@ class SqliteStorage final : public Storage {
         save_home_ =
             add(std::string("INSERT OR REPLACE INTO homes(account, ") + kHomeColumns +
                 ") VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, "
-                "?18, ?19, ?20, ?21, ?22)");
+                "?18, ?19, ?20, ?21, ?22, ?23, ?24, ?25, ?26, ?27, ?28, ?29)");
         begin_ = add("BEGIN IMMEDIATE");
         commit_ = add("COMMIT");
         rollback_ = add("ROLLBACK");
@@ -311,7 +320,8 @@ class SqliteStorage final : public Storage {
         s.bind(12, int64_t{h.asleep}).bind(13, h.sleep_began).bind(14, int64_t{h.tv_on});
         s.bind(15, int64_t{h.tv_channel}).bind(16, int64_t{h.pos_x}).bind(17, int64_t{h.pos_z});
         s.bind(18, int64_t{h.pos_yaw}).bind(19, h.last_call).bind(20, h.restock_day);
-        s.bind_text(21, activity_name(h.activity)).bind(22, h.simulated_at);
+        s.bind_text(21, activity_name(h.activity)).bind(22, h.simulated_at).bind(23, h.cards.trial);
+        for (int i = 0; i < 3; ++i) s.bind(24 + i, h.cards.seconds[i]).bind(27 + i, h.cards.night_until[i]);
         return s.run() ? StoreResult::Ok : failed("home");
     }
 
@@ -370,6 +380,11 @@ class SqliteStorage final : public Storage {
         h.restock_day = s.integer(18);
         h.activity = parse_activity(s.text(19)).value_or(Activity::Idle);
         h.simulated_at = s.real(20);
+        h.cards.trial = s.integer(21);
+        for (int i = 0; i < 3; ++i) {
+            h.cards.seconds[i] = s.integer(22 + i);
+            h.cards.night_until[i] = s.integer(25 + i);
+        }
         return fridge_ok;
     }
 

@@ -154,6 +154,7 @@ TEST_F(SqliteStorage, AHomeIsKeptPerAccount) {
     home.restock_day = 80;
     home.activity = Activity::Tv;
     home.simulated_at = 7000200.25;
+    home.cards = {3600, {0, 18000, 7}, {7200000, 0, 7300000}};
     ASSERT_EQ(storage->save_home(a.id, home), StoreResult::Ok);
     home.pocket = 30; // saved again: replaced, not added
     ASSERT_EQ(storage->save_home(a.id, home), StoreResult::Ok);
@@ -186,6 +187,30 @@ TEST_F(SqliteStorage, ADatabaseFromBeforeHomesIsBroughtUpToDate) {
     reopen(); // and opening it again changes nothing
     EXPECT_EQ(storage->load_home(found.id, home), StoreResult::Ok);
     EXPECT_EQ(home.pocket, 5);
+}
+
+TEST_F(SqliteStorage, AHomeFromBeforeTheCardsKeepsEverythingAndHasNoCards) {
+    Account a = make("Card");
+    ASSERT_EQ(storage->create_account(a, "card", grant("c", 1, 9)), StoreResult::Ok);
+    HomeState home;
+    home.pocket = 17;
+    home.fridge[3] = 2;
+    home.cards.trial = 99; // not in the old table
+    ASSERT_EQ(storage->save_home(a.id, home), StoreResult::Ok);
+    storage.reset();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    for (const char* column : {"card_trial", "card1", "card2", "card3", "night1", "night2", "night3"})
+        ASSERT_EQ(sqlite3_exec(db, (std::string("ALTER TABLE homes DROP COLUMN ") + column).c_str(), nullptr,
+                               nullptr, nullptr),
+                  SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA user_version = 3", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    reopen();
+    HomeState loaded;
+    ASSERT_EQ(storage->load_home(a.id, loaded), StoreResult::Ok);
+    home.cards = {};
+    EXPECT_EQ(loaded, home);
 }
 
 TEST_F(SqliteStorage, TextIsBoundNotSpliced) {

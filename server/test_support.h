@@ -56,8 +56,45 @@ class ServerHarness {
     static ServerSettings test_settings() {
         ServerSettings s;
         s.accounts.cost = PasswordHashCost{1, 1u << 20}; // cheap hashes: tests need speed, not strength
+        std::string error;
+        const std::u8string_view file = kTestDialup; // content files are UTF-8
+        EXPECT_TRUE(parse_dialup({reinterpret_cast<const char*>(file.data()), file.size()}, s.dialup, error))
+            << error;
         return s;
     }
+    // Providers whose chances are certain: Комета always busy, the others never; one speed each;
+    // one free line, cut after an hour.
+    static constexpr const char8_t* kTestDialup = u8R"(
+[trial]
+name = Пробный час
+number = 8-800-200-20-01
+card = 0
+speeds = 28800
+[kometa]
+name = Комета-Телеком
+number = 232323
+card = 1
+speeds = 9600
+busy = 1
+[splus]
+name = Сеть-Плюс
+number = 555501
+card = 2
+speeds = 31200
+[elitnet]
+name = ЭлитНет
+number = 88007770000
+card = 3
+speeds = 46000
+[frinet]
+name = Фринет
+number = 52-00-52
+card = none
+speeds = 14400
+lines = 1
+limit = 60
+reach = .free
+)";
 
     ClientId connect(const std::string& address = "10.0.0.1") {
         const ClientId id = next_id++;

@@ -21,7 +21,7 @@ std::string prepare_server_folder(const std::filesystem::path& folder, const std
     namespace fs = std::filesystem;
     fs::remove_all(folder);
     fs::create_directories(folder / "content" / "files");
-    for (const char* file : {"reserved_nicks.txt", "home_economy.ini"})
+    for (const char* file : {"reserved_nicks.txt", "home_economy.ini", "dialup.ini"})
         fs::copy_file(fs::path(DIALGRAD_SERVER_CONTENT) / file, folder / "content" / file);
     const std::string name = sha256_hex(bytes) + extension;
     std::ofstream(folder / "content" / "files" / name, std::ios::binary) << bytes;
