@@ -4,7 +4,8 @@
 # the hall sees the game's player arrive and hears its chat line; the home tour ("/demohome") walks
 # that citizen's flat, which the server then keeps; the computer tour ("/demoui") boots a fresh
 # citizen's computer and uses its desktop; the files tour ("/demofs") uses Explorer and Notepad
-# there; the audit run ("/audit") writes audit.txt with a clean path check.
+# there; the dial-up tour ("/demonet") dials the free provider and connects; the audit run ("/audit")
+# writes audit.txt with a clean path check.
 set -euo pipefail
 game=$1
 server=$2
@@ -22,7 +23,11 @@ data="$work/data/DialgradRuvi"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-"$server" --listen "127.0.0.1:$port" --http-listen off --db "$work/server.db" --log-level warn &
+# The server's own content, except that no provider is ever busy: the dial-up tour must connect.
+cp -r "$here/../server/content" "$work/content"
+sed -i 's/^busy = .*/busy = 0/' "$work/content/dialup.ini"
+"$server" --listen "127.0.0.1:$port" --http-listen off --db "$work/server.db" --content "$work/content" \
+  --log-level warn &
 server_pid=$!
 for _ in $(seq 50); do python3 -c "import socket; socket.create_connection(('127.0.0.1', $port), 1)" 2>/dev/null && break; sleep 0.1; done
 mkdir -p -m 0700 "$data"
@@ -100,6 +105,16 @@ printf 'Моя первая страничка о модемах.\r\nМодем 
   cmp -s - "$sites/модемы.txt" || fail "Notepad's saved text is not what was typed (CP1251, CR LF)"
 [ -z "$(find "$work/docs" -name '*..*' -o -name '.~dg*')" ] || fail "a refused name or a temporary file was left"
 echo "ok: /demofs"
+
+# The dial-up tour dials the free provider; the server puts the line up at one of its speeds.
+timeout 120 "$game" /demonet || fail "the dial-up tour ended with status $?"
+for f in shot90_nomodem.bmp shot91_list.bmp shot92_free.bmp shot93_dialling.bmp shot94_checking.bmp \
+         shot95_connected.bmp shot96_traymenu.bmp; do
+  [ -s "$data/$f" ] || fail "the dial-up tour left no $f"
+done
+grep -Eq '^line: connected at (9600|12000|14400) bit/s' "$data/demo.log" ||
+  fail "the modem did not connect: $(grep '^line: ' "$data/demo.log" || true)"
+echo "ok: /demonet"
 
 timeout 60 "$game" /audit || fail "the audit ended with status $?"
 grep -q '^PATHS checked 2 loops x 2000 samples + passenger routes vs [0-9]* boxes, 0 overlaps$' "$data/audit.txt" ||

@@ -37,6 +37,7 @@ enum Action {
     MeasureDesk,
     StageModem,
     OpenDialup,
+    NoteLine,
     StandUp,
     End,
 };
@@ -138,7 +139,8 @@ constexpr Step kNetSteps[] = {
     {3, "shot93_dialling.bmp", Point, 300, 200},
     {7, "shot94_checking.bmp", Point, kTrayX, kTrayY},
     {6, nullptr, Click, kTrayX, kTrayY},
-    {1, "shot95_connected.bmp", RightClick, kTrayX, kTrayY},
+    {1, "shot95_connected.bmp", NoteLine},
+    {0.5f, nullptr, RightClick, kTrayX, kTrayY},
     {0.5f, "shot96_traymenu.bmp", Key, -1, -1, vk::Escape},
     {1, nullptr, StandUp},
     {2, nullptr, End},
@@ -272,6 +274,14 @@ void act(GameState& game, const Step& step) {
         case OpenDialup:
             dialup_open_window(game);
             break;
+        case NoteLine: {
+            char line[96];
+            std::snprintf(line, sizeof line, "line: %s at %d bit/s\r\n",
+                          dialup_state(game) == dialup::State::Connected ? "connected" : "not connected",
+                          dialup_speed(game));
+            diag_log_append(game.app, line);
+            break;
+        }
         case StandUp: {
             char line[96];
             const RoomMonitorCost cost = pc_measure_room_monitor(game, 40);
