@@ -27,6 +27,7 @@ class FixedFonts final : public html::Fonts {
 class NoPictures final : public html::Pictures {
   public:
     html::PictureInfo info(std::string_view) const override { return {}; }
+    html::PictureView view(std::string_view) const override { return {}; }
 };
 
 struct Page {
