@@ -89,14 +89,10 @@ Address resolve(std::string_view base, std::string_view href) {
     Address out;
     if (href.empty()) {
         out.append(base);
-        return out;
-    }
-    if (href[0] == '#') {
+    } else if (href[0] == '#') {
         out.append(base.substr(0, std::min(base.find('#'), base.size())));
         out.append(href);
-        return out;
-    }
-    if (has_scheme(href)) {
+    } else if (has_scheme(href)) {
         out.append(href);
     } else if (href.size() >= 2 && href[0] == '/' && href[1] == '/') {
         out.append(base.substr(0, std::min(base.find(':'), base.size())));
@@ -117,7 +113,7 @@ Address resolve(std::string_view base, std::string_view href) {
     const bool http = starts_with_nocase(v, "http://");
     if (http || starts_with_nocase(v, "file:///")) {
         const size_t path = path_start(v);
-        if (path < v.size()) normalise(out, path, http);
+        if (path != std::string_view::npos) normalise(out, path, http);
     }
     return out;
 }
