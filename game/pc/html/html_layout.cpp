@@ -1088,10 +1088,14 @@ int Flow::table(int index) {
     const int tmin = doc_.table_min[index], tpref = doc_.table_pref[index];
     const auto wattr = attribute(a, "width");
     const bool percent = wattr && !wattr->empty() && wattr->back() == '%';
+    // Measured, a per-cent table needs what a table without a width needs: its minimum when narrow.
     int tw = std::min(avail, tpref);
     if (wattr && !wattr->empty()) {
         const int n = std::clamp(attribute_int(a, "width", 0), 0, 100000);
-        tw = percent ? (emit_ ? static_cast<int>(int64_t{avail} * std::min(n, 100) / 100) : tpref) : n;
+        if (!percent)
+            tw = n;
+        else if (emit_)
+            tw = static_cast<int>(int64_t{avail} * std::min(n, 100) / 100);
     }
     tw = std::max(tw, tmin);
     if (!emit_) {

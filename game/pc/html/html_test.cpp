@@ -193,6 +193,17 @@ TEST(HtmlTable, PercentWidthAndColumnShares) {
     EXPECT_LE(x->x + 6, 6 + 40);
 }
 
+TEST(HtmlTable, PercentTablesInsideCellsWrapToTheirColumn) {
+    std::string words;
+    for (int i = 0; i < 40; ++i) words += "word ";
+    Page p("<table width=100%><tr><td width=50>x</td><td><table width=100%><tr><td>" + words +
+               "</td></tr></table></td></tr></table>",
+           306);
+    EXPECT_EQ(p.doc->width, 306);
+    for (int i = 0; i < p.doc->item_count; ++i)
+        EXPECT_LE(p.doc->items[i].x + p.doc->items[i].width, 306) << i;
+}
+
 TEST(HtmlTable, SpansAreCutAtTheEdges) {
     for (const char* span : {"0", "1", "1000000", "-5", "x"}) {
         const std::string page = std::string("<table border=1><tr><td colspan=") + span + " rowspan=" + span +
