@@ -30,6 +30,7 @@ class Pictures final : public html::Pictures {
         return {static_cast<int>(address.size() * 7), static_cast<int>(address.size() * 5),
                 static_cast<int>(address.size() * 100), address.size() % 2 == 0};
     }
+    html::PictureView view(std::string_view) const override { return {}; }
 };
 
 } // namespace

@@ -79,7 +79,7 @@ PcGlPainter::~PcGlPainter() {
         if (name) glDeleteTextures(1, &name);
     if (checker_) glDeleteTextures(1, &checker_);
     for (const ImageTexture& made : images_) glDeleteTextures(1, &made.name);
-    for (const auto& made : notepad_fonts_)
+    for (const auto& made : made_fonts_)
         if (made && made->texture) glDeleteTextures(1, &made->texture);
 }
 
@@ -89,23 +89,20 @@ void PcGlPainter::set_advance(PcFont f, const Font& made) const {
     for (int c = 0; c < kFirstDrawnCode; ++c) advance[static_cast<size_t>(c)] = 0;
 }
 
-const Font& PcGlPainter::notepad_font(PcFont f) const {
-    static constexpr const char* kFaces[kNotepadFaces] = {"Lucida Console", "Courier New", "Tahoma",
-                                                          "Times New Roman"};
-    static constexpr int kPoints[kNotepadSizes] = {8, 10, 12, 14, 16};
+const Font& PcGlPainter::made_font(PcFont f) const {
     const int index = static_cast<int>(f) - static_cast<int>(PcFont::NotepadFirst);
-    std::unique_ptr<Font>& made = notepad_fonts_[static_cast<size_t>(index)];
+    std::unique_ptr<Font>& made = made_fonts_[static_cast<size_t>(index)];
     if (!made) {
+        const PcFontFace face = pc_font_face(f);
         made = std::make_unique<Font>();
-        make_font(*made, kFaces[index / kNotepadSizes], kPoints[index % kNotepadSizes] * 96 / 72, false,
-                  false);
+        make_font(*made, face.face, face.height, face.bold, face.italic);
         set_advance(f, *made);
     }
     return *made;
 }
 
 const Font& PcGlPainter::font(PcFont f) const {
-    if (f >= PcFont::NotepadFirst && static_cast<int>(f) < kPcFontCount) return notepad_font(f);
+    if (f >= PcFont::NotepadFirst && static_cast<int>(f) < kPcFontCount) return made_font(f);
     const Font& shared = f == PcFont::Bold   ? fonts_.bold
                          : f == PcFont::Logo ? fonts_.large
                          : f == PcFont::Bios ? fonts_.mono
@@ -178,12 +175,17 @@ void PcGlPainter::text_up(PcFont f, int x, int y, std::string_view s, uint32_t c
 }
 
 const std::array<uint8_t, 256>& PcGlPainter::advance(PcFont f) const {
-    font(f); // a Notepad font is made on first use
+    font(f); // a Notepad or page font is made on first use
     return advance_[static_cast<size_t>(f)];
 }
 
 int PcGlPainter::line_height(PcFont f) const {
     return font(f).line_height;
+}
+
+int PcGlPainter::descent(PcFont f) const {
+    const Font& made = font(f);
+    return made.line_height - made.ascent;
 }
 
 int PcGlPainter::center_y(PcFont f, int y, int box_height) const {

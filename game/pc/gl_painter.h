@@ -30,6 +30,7 @@ class PcGlPainter final : public PcPainter {
     void text_up(PcFont font, int x, int y, std::string_view text, uint32_t colour) override;
     const std::array<uint8_t, 256>& advance(PcFont font) const override;
     int line_height(PcFont font) const override;
+    int descent(PcFont font) const override;
     int center_y(PcFont font, int y, int box_height) const override;
     void icon(int icon, int x, int y, bool large, bool selected) override;
     void checker(int x, int y, int w, int h) override;
@@ -39,7 +40,7 @@ class PcGlPainter final : public PcPainter {
 
   private:
     const Font& font(PcFont f) const;
-    const Font& notepad_font(PcFont f) const;
+    const Font& made_font(PcFont f) const;
     void set_advance(PcFont f, const Font& made) const;
     unsigned icon_texture(int icon, bool large, bool selected);
     // Pictures' textures, by picture id; at most kImageTextures, the least recently drawn go first.
@@ -53,8 +54,9 @@ class PcGlPainter final : public PcPainter {
     const ImageTexture& image_texture(const PcImage& image);
 
     const FontState& fonts_;
-    // Notepad's fonts, made when first asked for.
-    mutable std::array<std::unique_ptr<Font>, kNotepadFaces * kNotepadSizes> notepad_fonts_;
+    // Notepad's and the web page's fonts, made when first asked for.
+    mutable std::array<std::unique_ptr<Font>, kPcFontCount - static_cast<int>(PcFont::NotepadFirst)>
+        made_fonts_;
     // Control codes draw nothing and take no room.
     mutable std::array<std::array<uint8_t, 256>, kPcFontCount> advance_{};
     std::array<unsigned, kPcIconCount * 3> icons_{}; // large, large selected, small

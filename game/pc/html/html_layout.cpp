@@ -3,15 +3,90 @@
 #include "common/text.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <optional>
 
 namespace html {
 namespace {
 
 constexpr int kMeasureWide = 20000;
+constexpr int kScrollBarWidth = 16;
 
 std::string cut(std::string_view s, size_t max) {
     return std::string(s.substr(0, max));
+}
+
+// The value of property `name` in a style attribute ("a: b; c: d"), trimmed.
+std::optional<std::string_view> style_value(std::string_view style, std::string_view name) {
+    while (!style.empty()) {
+        const size_t semi = std::min(style.find(';'), style.size());
+        const std::string_view declaration = style.substr(0, semi);
+        const size_t colon = declaration.find(':');
+        if (colon != std::string_view::npos &&
+            text::iequals_1251(text::trim(declaration.substr(0, colon)), name))
+            return text::trim(declaration.substr(colon + 1));
+        style.remove_prefix(std::min(semi + 1, style.size()));
+    }
+    return std::nullopt;
+}
+
+// A length from a style property: pixels ("120px" or "120") or a per cent of `whole`.
+int style_pixels(std::string_view style, std::string_view name, int whole, int fallback) {
+    const std::string_view v = style_value(style, name).value_or("");
+    if (v.empty() || v[0] < '0' || v[0] > '9') return fallback;
+    int n = 0;
+    size_t k = 0;
+    for (; k < v.size() && v[k] >= '0' && v[k] <= '9'; ++k) n = std::min(n * 10 + (v[k] - '0'), 1000000);
+    return k < v.size() && v[k] == '%' ? static_cast<int>(int64_t{whole} * std::min(n, 100) / 100) : n;
+}
+
+// The address inside the first "url(...)" of a style text, without quotes.
+std::string_view style_url(std::string_view style) {
+    size_t at = 0;
+    for (; at + 4 <= style.size(); ++at)
+        if (text::iequals_1251(style.substr(at, 4), "url(")) break;
+    if (at + 4 > style.size()) return {};
+    std::string_view v = style.substr(at + 4);
+    v = text::trim(v.substr(0, std::min(v.find(')'), v.size())));
+    if (v.size() >= 2 && (v[0] == '"' || v[0] == '\'') && v.back() == v[0]) v = v.substr(1, v.size() - 2);
+    return v;
+}
+
+// "key=colour; ..." for the page's scroll bar; what is not given follows from the face.
+void read_scroll_bar_colours(std::string_view list, ScrollBarColours& out) {
+    constexpr uint32_t kUnset = 0xFF000000;
+    uint32_t face = kUnset, track = kUnset, arrow = kUnset, highlight = kUnset, shadow = kUnset,
+             light = kUnset, dark_shadow = kUnset, base = kUnset;
+    const std::pair<std::string_view, uint32_t*> keys[] = {{"face", &face},
+                                                           {"track", &track},
+                                                           {"arrow", &arrow},
+                                                           {"highlight", &highlight},
+                                                           {"shadow", &shadow},
+                                                           {"3dlight", &light},
+                                                           {"darkshadow", &dark_shadow},
+                                                           {"base", &base}};
+    while (!list.empty()) {
+        const size_t semi = std::min(list.find(';'), list.size());
+        const std::string_view pair = list.substr(0, semi);
+        list.remove_prefix(std::min(semi + 1, list.size()));
+        const size_t eq = pair.find('=');
+        if (eq == std::string_view::npos) continue;
+        const std::string_view key = text::trim(pair.substr(0, std::min<size_t>(eq, 15)));
+        for (const auto& [name, colour] : keys)
+            if (text::iequals_1251(key, name)) *colour = parse_colour(pair.substr(eq + 1), *colour);
+    }
+    if (face == kUnset) return;
+    const auto half = [](uint32_t c) { return (c >> 1) & 0x7F7F7F; };
+    out.set = true;
+    out.face = face;
+    out.shadow = shadow != kUnset ? shadow : half(face);
+    out.dark_shadow = dark_shadow != kUnset ? dark_shadow : half(face);
+    out.track = track != kUnset ? track : half(face) + 0x808080;
+    out.arrow = arrow != kUnset ? arrow : 0xFFFFFF;
+    out.highlight = highlight != kUnset ? highlight : 0xFFFFFF;
+    out.light = light != kUnset ? light : face;
+    out.base = base != kUnset ? base : face;
 }
 
 // Reads the image maps: their names and areas, each area a link of its own.
@@ -49,11 +124,86 @@ void read_maps(Document& doc) {
             Link& link = doc.links[doc.link_count];
             link.address = cut(*href, 159);
             const std::string_view alt = attribute(a, "alt").value_or("");
-            link.status =
-                alt.empty() ? std::string() : cut(std::string(alt) + "  (" + link.address + ")", 79);
+            link.status = alt.empty() ? std::string()
+                                      : cut(std::string(alt) + "  (" +
+                                                std::string(resolve(doc.address, link.address).view()) + ")",
+                                            79);
             const std::string_view target = attribute(a, "target").value_or("");
             link.new_window = text::iequals_1251(target, "_blank") || text::iequals_1251(target, "_new");
             area.link = static_cast<int16_t>(doc.link_count++);
+        }
+    }
+}
+
+// The first "url(...)" in a rule for `body` in the page's style blocks.
+std::string_view body_rule_url(const Document& doc) {
+    for (int i = 0; i + 1 < doc.tokens.count; ++i) {
+        const Token& t = doc.tokens.list[i];
+        if (t.tag != Tag::style || t.closing || doc.tokens.list[i + 1].tag != Tag::text) continue;
+        const std::string_view css = token_text(doc.text, doc.tokens.list[i + 1]);
+        for (size_t open = css.find('{'), from = 0; open != std::string_view::npos;
+             open = css.find('{', from)) {
+            const size_t close = std::min(css.find('}', open), css.size());
+            const std::string_view selectors = css.substr(from, open - from);
+            bool body = false;
+            for (size_t k = 0; k + 4 <= selectors.size() && !body; ++k)
+                body = text::iequals_1251(selectors.substr(k, 4), "body") &&
+                       (k == 0 || !std::isalnum(static_cast<unsigned char>(selectors[k - 1]))) &&
+                       (k + 4 == selectors.size() ||
+                        !std::isalnum(static_cast<unsigned char>(selectors[k + 4])));
+            const std::string_view url =
+                body ? style_url(css.substr(open, close - open)) : std::string_view();
+            if (!url.empty()) return url;
+            if (close >= css.size()) break;
+            from = close + 1;
+        }
+    }
+    return {};
+}
+
+// Title and metas: the status text, the cursor, the scroll bar's colours and the refresh.
+void read_document_information(Document& doc) {
+    const std::string_view text = doc.text;
+    bool titled = false;
+    for (int i = 0; i < doc.tokens.count; ++i) {
+        const Token& t = doc.tokens.list[i];
+        if (t.closing) continue;
+        if (t.tag == Tag::title && !titled) {
+            titled = true;
+            if (i + 1 < doc.tokens.count && doc.tokens.list[i + 1].tag == Tag::text) {
+                char buf[79];
+                doc.title.assign(buf,
+                                 decode(token_text(text, doc.tokens.list[i + 1]), true, buf, sizeof buf));
+            }
+            continue;
+        }
+        if (t.tag != Tag::meta) continue;
+        const std::string_view a = token_text(text, t);
+        const std::string_view name = attribute(a, "name").value_or("");
+        const std::string_view content = attribute(a, "content").value_or("");
+        const std::string_view equiv = attribute(a, "http-equiv").value_or("");
+        if (text::iequals_1251(name, "dgc-status")) {
+            doc.status = cut(content, 299);
+            const std::string_view scroll = attribute(a, "scroll").value_or("");
+            doc.status_scroll = !scroll.empty() && scroll[0] == '1';
+        } else if (text::iequals_1251(name, "dgc-cursor")) {
+            doc.cursor = std::string(resolve(doc.address, content).view());
+        } else if (text::iequals_1251(name, "dgc-scrollbar")) {
+            read_scroll_bar_colours(content, doc.scroll_bar);
+        } else if (!equiv.empty() && (equiv[0] == 'R' || equiv[0] == 'r')) {
+            int seconds = 0;
+            size_t k = 0;
+            while (k < content.size() && (content[k] < '0' || content[k] > '9') && content[k] != '=') ++k;
+            for (; k < content.size() && content[k] >= '0' && content[k] <= '9'; ++k)
+                seconds = std::min(seconds * 10 + (content[k] - '0'), 1000);
+            const size_t eq = content.find('=');
+            std::string_view to = eq == std::string_view::npos ? std::string_view() : content.substr(eq + 1);
+            while (!to.empty() && (to.front() == ' ' || to.front() == '"' || to.front() == '\''))
+                to.remove_prefix(1);
+            while (!to.empty() && (to.back() == ' ' || to.back() == '"' || to.back() == '\''))
+                to.remove_suffix(1);
+            doc.refresh_delay = std::clamp(seconds, 5, 600);
+            doc.refresh_address = std::string(resolve(doc.address, to).view());
         }
     }
 }
@@ -166,8 +316,15 @@ void column_needs(const TableGrid& g, std::array<int32_t, kMaxColumns>& min,
 // mode nothing is emitted and only the widest line counts.
 class Flow {
   public:
-    Flow(Document& doc, const Fonts& fonts, const Pictures& pictures, StyleStack& style, bool emit, int depth)
-        : doc_(doc), fonts_(fonts), pictures_(pictures), st_(style), emit_(emit), depth_(depth) {}
+    Flow(Document& doc, const Fonts& fonts, const Pictures& pictures, const Visited* visited,
+         StyleStack& style)
+        : doc_(doc), fonts_(fonts), pictures_(pictures), visited_(visited), st_(style), emit_(true),
+          depth_(0) {}
+    // A flow for a box inside this one (a table cell, a scroll box, a measurement): it continues the
+    // open form and belongs to the same scroll box.
+    Flow(const Flow& outer, StyleStack& style, bool emit, int depth)
+        : doc_(outer.doc_), fonts_(outer.fonts_), pictures_(outer.pictures_), visited_(outer.visited_),
+          st_(style), emit_(emit), depth_(depth), form_(outer.form_), box_(outer.box_) {}
 
     // Lays out tokens [begin, end) at (x, y) in `width` pixels; returns the height used.
     int run(int begin, int end, int x, int y, int width);
@@ -189,10 +346,12 @@ class Flow {
     void control(const Token& t, std::string_view a, int& i, int end);
     int table(int index);
     void measure_table(int index, TableGrid& grid);
+    bool scroll_box(int& i, int end);
 
     Document& doc_;
     const Fonts& fonts_;
     const Pictures& pictures_;
+    const Visited* visited_;
     StyleStack& st_;
     bool emit_;
     int depth_;
@@ -200,6 +359,7 @@ class Flow {
     bool line_empty_ = true;
     int run_item_ = -1; // the text run being extended
     int form_ = -1;
+    int box_ = -1; // the scroll box this flow fills
     std::array<int16_t, kListLevels> list_counter_{};
     std::array<bool, kListLevels> list_ordered_{};
 };
@@ -209,6 +369,7 @@ int Flow::add_item(const Item& item) {
     Item& it = doc_.items[doc_.item_count];
     it = item;
     it.line = doc_.line_count;
+    it.scroll_box = static_cast<int16_t>(box_);
     return doc_.item_count++;
 }
 
@@ -268,11 +429,11 @@ void Flow::end_line(LineEnd kind, bool br) {
             it.x += std::max(0, shift);
         }
         y_ += ascent + descent;
+        if (doc_.line_count < kMaxLineKinds) doc_.line_ends[doc_.line_count] = kind;
+        ++doc_.line_count;
     } else {
         y_ += 1;
     }
-    if (doc_.line_count < kMaxLineKinds) doc_.line_ends[doc_.line_count] = kind;
-    ++doc_.line_count;
     open_line();
 }
 
@@ -430,7 +591,8 @@ void Flow::block_end(Tag tag, int space_after) {
 
 void Flow::picture(const Token& t, std::string_view a) {
     const std::string_view src = attribute(a, "src").value_or("");
-    const PictureInfo info = pictures_.info(src);
+    const Address address = resolve(doc_.address, src);
+    const PictureInfo info = pictures_.info(address.view());
     int w = std::clamp(attribute_int(a, "width", -1), -1, 4096),
         h = std::clamp(attribute_int(a, "height", -1), -1, 4096);
     if (w < 0 && h < 0) {
@@ -460,7 +622,7 @@ void Flow::picture(const Token& t, std::string_view a) {
         src.find("?r=") != std::string_view::npos || src.find("&r=") != std::string_view::npos;
     if (info.ready_at_load && !reload) it.bytes = 0;
     if (emit_) {
-        it.address = doc_.pool.add_raw(src);
+        it.address = doc_.pool.add_raw(address.view());
         char alt[63];
         it.text = doc_.pool.add_raw({alt, decode(attribute(a, "alt").value_or(""), false, alt, sizeof alt)});
         std::string_view map = attribute(a, "usemap").value_or("");
@@ -636,7 +798,9 @@ void Flow::tag(int& i, int end) {
                     s.link = static_cast<int16_t>(doc_.link_count++);
                 }
                 s.underline = true;
-                s.colour = doc_.link_colour;
+                s.colour = visited_ && visited_->contains(resolve(doc_.address, *href).view())
+                               ? doc_.vlink_colour
+                               : doc_.link_colour;
             }
             return;
         case Tag::br:
@@ -661,6 +825,8 @@ void Flow::tag(int& i, int end) {
             if (t.tag == Tag::pre) s.pre = true;
             break;
         case Tag::div:
+            if (open && scroll_box(i, end)) return;
+            [[fallthrough]];
         case Tag::center:
         case Tag::ul:
         case Tag::ol:
@@ -785,6 +951,78 @@ void Flow::tag(int& i, int end) {
     open_line();
 }
 
+// A `div` whose style makes it scroll (overflow auto or scroll, with a height): its content up to
+// the matching `</div>` goes into a scroll box of its own. A scroll box inside another is a plain
+// block, so that no content is laid out more than twice.
+bool Flow::scroll_box(int& i, int end) {
+    const std::string_view a = token_text(doc_.text, doc_.tokens.list[i]);
+    const std::string_view style = attribute(a, "style").value_or("");
+    const std::string_view overflow = style_value(style, "overflow").value_or("");
+    if (!text::iequals_1251(overflow, "auto") && !text::iequals_1251(overflow, "scroll")) return false;
+    if (box_ >= 0 || (emit_ && doc_.scroll_box_count >= kMaxScrollBoxes)) return false;
+    const int height = std::min(style_pixels(style, "height", 0, attribute_int(a, "height", 0)), 4096);
+    if (height <= 0) return false;
+    const int open = i;
+    int close = i + 1;
+    for (int depth = 1; close < end; ++close) {
+        const Token& t = doc_.tokens.list[close];
+        if (t.tag == Tag::div && (t.closing ? --depth : ++depth) == 0) break;
+    }
+    i = std::min(close, end - 1);
+    end_line(LineEnd::brk, false);
+    const int avail = std::max(1, width_ - (left_ - x0_));
+    const int width =
+        std::clamp(style_pixels(style, "width", avail, attribute_int(a, "width", avail)), 1, 4096);
+    const int at_x = left_, at_y = y_;
+    y_ += height;
+    right_ = std::max(right_, at_x - x0_ + width);
+    if (emit_) {
+        const int k = doc_.scroll_box_count++;
+        ScrollBox& box = doc_.scroll_boxes[k];
+        box = ScrollBox{at_x, at_y, width, height, 0, false};
+        Item it;
+        it.type = ItemType::scroll_box;
+        it.x = at_x;
+        it.y = at_y;
+        it.width = width;
+        it.height = height;
+        it.object = static_cast<int16_t>(k);
+        it.source = doc_.tokens.list[open].offset;
+        add_item(it);
+        // What the content adds is taken back when it is laid out again narrower.
+        const int items = doc_.item_count, pool = doc_.pool.used, links = doc_.link_count,
+                  anchors = doc_.anchor_count, forms = doc_.form_count, controls = doc_.control_count,
+                  options = doc_.option_count, lines = doc_.line_count, boxes = doc_.scroll_box_count;
+        const int form = form_;
+        auto content = [&](int w) {
+            StyleStack cs = st_;
+            cs.base = cs.depth;
+            Flow f(*this, cs, true, depth_);
+            f.box_ = k;
+            const int h = f.run(open + 1, close, at_x, at_y, w);
+            form_ = f.form_;
+            return h;
+        };
+        box.content_height = content(width);
+        if (box.content_height > height && width > kScrollBarWidth) {
+            doc_.item_count = items;
+            doc_.pool.used = pool;
+            doc_.link_count = links;
+            doc_.anchor_count = anchors;
+            doc_.form_count = forms;
+            doc_.control_count = controls;
+            doc_.option_count = options;
+            doc_.line_count = lines;
+            doc_.scroll_box_count = boxes;
+            form_ = form;
+            box.bar = true;
+            box.content_height = content(width - kScrollBarWidth);
+        }
+    }
+    open_line();
+    return true;
+}
+
 int Flow::run(int begin, int end, int x, int y, int width) {
     x0_ = x;
     width_ = std::max(1, width);
@@ -818,11 +1056,11 @@ void Flow::measure_table(int index, TableGrid& g) {
         const std::string_view a = token_text(doc_.text, doc_.tokens.list[c.token]);
         StyleStack cs = st_;
         cs.base = cs.depth;
-        Flow wide(doc_, fonts_, pictures_, cs, false, depth_ + 1);
+        Flow wide(*this, cs, false, depth_ + 1);
         wide.run(c.begin, c.end, 0, 0, kMeasureWide);
         cs = st_;
         cs.base = cs.depth;
-        Flow narrow(doc_, fonts_, pictures_, cs, false, depth_ + 1);
+        Flow narrow(*this, cs, false, depth_ + 1);
         narrow.run(c.begin, c.end, 0, 0, 1);
         c.pref = wide.right() + 2 * at.edge;
         c.min = attribute(a, "nowrap") ? c.pref : narrow.right() + 2 * at.edge;
@@ -850,10 +1088,14 @@ int Flow::table(int index) {
     const int tmin = doc_.table_min[index], tpref = doc_.table_pref[index];
     const auto wattr = attribute(a, "width");
     const bool percent = wattr && !wattr->empty() && wattr->back() == '%';
+    // Measured, a per-cent table needs what a table without a width needs: its minimum when narrow.
     int tw = std::min(avail, tpref);
     if (wattr && !wattr->empty()) {
         const int n = std::clamp(attribute_int(a, "width", 0), 0, 100000);
-        tw = percent ? (emit_ ? static_cast<int>(int64_t{avail} * std::min(n, 100) / 100) : tpref) : n;
+        if (!percent)
+            tw = n;
+        else if (emit_)
+            tw = static_cast<int>(int64_t{avail} * std::min(n, 100) / 100);
     }
     tw = std::max(tw, tmin);
     if (!emit_) {
@@ -929,10 +1171,15 @@ int Flow::table(int index) {
         StyleStack cs = st_;
         cs.base = cs.depth;
         cs.current.align = 0;
-        Flow f(doc_, fonts_, pictures_, cs, true, depth_ + 1);
+        Flow f(*this, cs, true, depth_ + 1);
         c.first_item = doc_.item_count;
+        c.first_anchor = static_cast<int16_t>(doc_.anchor_count);
+        c.first_box = static_cast<int16_t>(doc_.scroll_box_count);
         c.height = f.run(c.begin, c.end, column_x[c.column] + at.edge, 0, cw - 2 * at.edge) + 2 * at.edge;
         c.last_item = doc_.item_count;
+        c.last_anchor = static_cast<int16_t>(doc_.anchor_count);
+        c.last_box = static_cast<int16_t>(doc_.scroll_box_count);
+        form_ = f.form_;
     }
     // Row heights: single-row cells first, then spanning cells grow their last row.
     std::array<int32_t, kMaxRows + 1> row_y{};
@@ -969,11 +1216,13 @@ int Flow::table(int index) {
                         : text::iequals_1251(valign, "bottom") ? free
                                                                : free / 2);
         for (int n = c.first_item; n < c.last_item; ++n) doc_.items[n].y += dy;
+        for (int n = c.first_anchor; n < c.last_anchor; ++n) doc_.anchors[n].y += dy;
+        for (int n = c.first_box; n < c.last_box; ++n) doc_.scroll_boxes[n].y += dy;
     }
 
     // Backgrounds and frames go under the content: made last, then moved before it.
     const int content_end = doc_.item_count;
-    auto box = [&](ItemType type, int x, int y, int w, int h, uint32_t colour, int source) {
+    auto box = [&](ItemType type, int x, int y, int w, int h, uint32_t colour, int source) -> int {
         Item it;
         it.type = type;
         it.x = x;
@@ -982,28 +1231,41 @@ int Flow::table(int index) {
         it.height = h;
         it.colour = colour;
         it.source = source;
-        add_item(it);
+        return add_item(it);
     };
-    if (const auto bg = attribute(a, "bgcolor"))
-        box(ItemType::box, tx, y_, tw, th, parse_colour(*bg, 0xFFFFFF), t.offset);
-    for (int r = 0; r < g.rows; ++r) {
-        const Token& row = doc_.tokens.list[g.row_token[r]];
-        if (const auto bg = attribute(token_text(doc_.text, row), "bgcolor"))
-            box(ItemType::box, column_x[0], y_ + row_y[r], column_x[g.columns] - column_x[0] - at.spacing,
-                row_h[r], parse_colour(*bg, 0xFFFFFF), row.offset);
-    }
+    // A background box for a colour, a picture or both.
+    auto background = [&](const Token& owner, int x, int y, int w, int h) {
+        const std::string_view oa = token_text(doc_.text, owner);
+        const auto colour = attribute(oa, "bgcolor");
+        const auto picture = attribute(oa, "background");
+        if (!colour && !(picture && !picture->empty())) return;
+        const int k = box(ItemType::box, x, y, w, h, colour ? parse_colour(*colour, 0xFFFFFF) : kNoColour,
+                          owner.offset);
+        if (k >= 0 && picture && !picture->empty())
+            doc_.items[k].address = doc_.pool.add_raw(resolve(doc_.address, *picture).view());
+    };
+    background(t, tx, y_, tw, th);
+    for (int r = 0; r < g.rows; ++r)
+        background(doc_.tokens.list[g.row_token[r]], column_x[0], y_ + row_y[r],
+                   column_x[g.columns] - column_x[0] - at.spacing, row_h[r]);
     for (int k = 0; k < g.cell_count; ++k) {
         const TableCell& c = g.cells[k];
         const Token& ct = doc_.tokens.list[c.token];
         const int x = column_x[c.column], w = column_x[c.column + c.colspan] - x - at.spacing;
         const int h = row_y[c.row + c.rowspan] - row_y[c.row] - at.spacing;
-        if (const auto bg = attribute(token_text(doc_.text, ct), "bgcolor"))
-            box(ItemType::box, x, y_ + row_y[c.row], w, h, parse_colour(*bg, 0xFFFFFF), ct.offset);
+        background(ct, x, y_ + row_y[c.row], w, h);
         if (at.border > 0) box(ItemType::frame, x, y_ + row_y[c.row], w, h, 0x808080, ct.offset);
     }
     if (at.border > 0) box(ItemType::frame, tx, y_, tw, th, 0x404040, t.offset);
     std::rotate(doc_.items.begin() + first, doc_.items.begin() + content_end,
                 doc_.items.begin() + doc_.item_count);
+    // The content moved up the list by the number of boxes put before it.
+    const int moved = doc_.item_count - content_end;
+    for (int k = 0; k < doc_.control_count; ++k)
+        if (doc_.controls[k].item >= first && doc_.controls[k].item < content_end)
+            doc_.controls[k].item += moved;
+    for (int k = g.cell_count > 0 ? g.cells[0].first_anchor : doc_.anchor_count; k < doc_.anchor_count; ++k)
+        doc_.anchors[k].item += moved;
     right_ = std::max(right_, tx + tw - x0_);
     return th;
 }
@@ -1036,36 +1298,68 @@ void StyleStack::pop(Tag tag) {
     if (overflow > 0) --overflow;
 }
 
-void load_page(Document& doc, std::string_view html) {
+void Visited::add(std::string_view address) {
+    address = address.substr(0, 159);
+    if (contains(address)) return;
+    addresses[next] = address;
+    next = (next + 1) % kMaxVisited;
+    count = std::min(count + 1, kMaxVisited);
+}
+
+bool Visited::contains(std::string_view address) const {
+    address = address.substr(0, 159);
+    for (int k = 0; k < count; ++k)
+        if (addresses[k] == address) return true;
+    return false;
+}
+
+void load_page(Document& doc, std::string_view html, std::string_view address) {
     doc.text = cut_page(html);
+    doc.address = cut(address, kMaxAddress);
     tokenize(doc.text, doc.tokens);
     doc.pool.used = 0;
     doc.title.clear();
-    doc.link_count = doc.map_count = doc.area_count = 0;
-    for (int i = 0; i + 1 < doc.tokens.count; ++i) {
-        const Token& t = doc.tokens.list[i];
-        if (t.tag != Tag::title || t.closing) continue;
-        const Token& next = doc.tokens.list[i + 1];
-        if (next.tag == Tag::text) {
-            char buf[79];
-            doc.title.assign(buf, decode(token_text(doc.text, next), true, buf, sizeof buf));
-        }
-        break;
-    }
+    doc.status.clear();
+    doc.status_scroll = false;
+    doc.cursor.clear();
+    doc.scroll_bar = ScrollBarColours{};
+    doc.refresh_delay = 0;
+    doc.refresh_address.clear();
+    doc.link_count = doc.map_count = doc.area_count = doc.control_count = 0;
+    read_document_information(doc);
     read_maps(doc);
     match_tables(doc);
     doc.pool_after_load = doc.pool.used;
     doc.links_after_load = doc.link_count;
 }
 
-void layout(Document& doc, int width, const Fonts& fonts, const Pictures& pictures) {
+void layout(Document& doc, int width, const Fonts& fonts, const Pictures& pictures, const Visited* visited) {
+    // What the user gave the controls of the page laid out before.
+    struct Given {
+        std::string value;
+        ControlKind kind;
+        bool checked;
+        int16_t selected;
+    };
+    std::array<Given, kMaxControls> given;
+    const int given_count = doc.control_count;
+    for (int k = 0; k < given_count; ++k) {
+        Control& c = doc.controls[k];
+        given[k] = {std::move(c.value), c.kind, c.checked, c.selected};
+    }
+
     doc.item_count = doc.line_count = doc.anchor_count = doc.form_count = doc.control_count = 0;
     doc.option_count = doc.scroll_box_count = 0;
     doc.link_count = doc.links_after_load;
     doc.pool.used = doc.pool_after_load;
     doc.table_min.fill(-1);
     doc.table_pref.fill(-1);
+    doc.background = 0xFFFFFF;
+    doc.text_colour = 0;
+    doc.link_colour = 0x0000EE;
+    doc.vlink_colour = 0x55188B;
     int left = 6, top = 4;
+    std::string_view background, body_style;
     for (int i = 0; i < doc.tokens.count; ++i) {
         const Token& t = doc.tokens.list[i];
         if (t.tag != Tag::body || t.closing) continue;
@@ -1076,13 +1370,28 @@ void layout(Document& doc, int width, const Fonts& fonts, const Pictures& pictur
         doc.vlink_colour = parse_colour(attribute(a, "vlink").value_or(""), 0x55188B);
         left = std::clamp(attribute_int(a, "leftmargin", attribute_int(a, "marginwidth", 6)), 0, 1000);
         top = std::clamp(attribute_int(a, "topmargin", attribute_int(a, "marginheight", 4)), 0, 1000);
+        background = attribute(a, "background").value_or("");
+        body_style = attribute(a, "style").value_or("");
         break;
     }
+    if (background.empty()) background = body_rule_url(doc);
+    if (background.empty()) background = style_url(body_style);
+    doc.background_picture =
+        background.empty() ? std::string() : std::string(resolve(doc.address, background).view());
+
     StyleStack style;
     style.current.colour = doc.text_colour;
-    Flow flow(doc, fonts, pictures, style, true, 0);
+    Flow flow(doc, fonts, pictures, visited, style);
     doc.height = top + flow.run(0, doc.tokens.count, left, top, width - left);
     doc.width = std::max(width, left + flow.right());
+
+    for (int k = 0; k < std::min(given_count, doc.control_count); ++k) {
+        Control& c = doc.controls[k];
+        if (c.kind != given[k].kind) continue;
+        c.value = std::move(given[k].value);
+        c.checked = given[k].checked;
+        c.selected = given[k].selected;
+    }
 }
 
 } // namespace html

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+struct PcImage;
+
 namespace html {
 
 constexpr int kMaxItems = 2600, kMaxLineKinds = 4099, kMaxLinks = 200, kMaxAnchors = 48, kMaxMaps = 16,
@@ -28,16 +30,33 @@ class Fonts {
 };
 int text_width(const Fonts& fonts, int font, std::string_view text);
 
-// What the caller knows of a picture by its address as written in the page.
+// What the caller's picture cache knows of a picture, by its resolved address.
 struct PictureInfo {
     int width = 0, height = 0; // 0 when not known yet
     int bytes = -1;            // -1 when not known
     bool ready_at_load = false;
 };
+// What can be drawn of it: no image while it is not there yet or failed; `fraction` is the part of
+// its bytes delivered so far.
+struct PictureView {
+    const PcImage* image = nullptr;
+    float fraction = 1;
+};
 class Pictures {
   public:
     virtual ~Pictures() = default;
+    // Layout asks for every picture it meets (the cache requests unknown ones).
     virtual PictureInfo info(std::string_view address) const = 0;
+    virtual PictureView view(std::string_view address) const = 0;
+};
+
+// The last 48 followed addresses, shared by all pages: links to them are drawn in the visited colour.
+constexpr int kMaxVisited = 48;
+struct Visited {
+    std::array<std::string, kMaxVisited> addresses;
+    int count = 0, next = 0;
+    void add(std::string_view address); // up to 159 characters; an address already there stays once
+    bool contains(std::string_view address) const;
 };
 
 enum class ItemType : uint8_t { text, box, frame, rule, picture, control, marquee, scroll_box };
@@ -56,8 +75,8 @@ struct Item {
     int32_t source = 0;  // the token's offset in the page text
     int32_t bytes = 0;   // pictures: estimated size for the modem imitation
     Span text;           // text runs, marquees, a picture's alt text
-    Span address;        // pictures: the address as written
-    int16_t object = -1; // form control number
+    Span address;        // pictures and boxes with a background picture: the resolved address
+    int16_t object = -1; // form control number, or the scroll box a scroll_box item shows
     int8_t map = -1;     // image map number
 };
 
@@ -97,8 +116,12 @@ struct Control {
 struct Option {
     std::string value, label; // up to 63 characters
 };
+// A box whose content scrolls inside it (its items carry its number). The content is laid out
+// within the box, 16 px narrower for the scroll bar when it is taller than the box. Scroll boxes do
+// not nest: one inside another is a plain block.
 struct ScrollBox {
     int32_t x = 0, y = 0, width = 0, height = 0, content_height = 0;
+    bool bar = false;
 };
 
 struct Style {
@@ -130,6 +153,7 @@ struct TableCell {
     int32_t token = 0, begin = 0, end = 0; // the cell's tag and its content's tokens [begin, end)
     int16_t row = 0, column = 0, colspan = 1, rowspan = 1;
     int32_t min = 0, pref = 0, height = 0, first_item = 0, last_item = 0;
+    int16_t first_anchor = 0, last_anchor = 0, first_box = 0, last_box = 0;
 };
 struct TableGrid {
     std::array<TableCell, kMaxCells> cells;
@@ -137,12 +161,29 @@ struct TableGrid {
     int cell_count = 0, rows = 0, columns = 0;
 };
 
+// The page scroll bar's colours from the page's "dgc-scrollbar" meta.
+struct ScrollBarColours {
+    bool set = false;
+    uint32_t face = 0, track = 0, arrow = 0, highlight = 0, shadow = 0, light = 0, dark_shadow = 0, base = 0;
+};
+
 struct Document {
-    std::string text; // the page, at most kMaxPageBytes
+    std::string text;    // the page, at most kMaxPageBytes
+    std::string address; // the page's address, up to 199 characters
     Tokens tokens;
     Pool pool;
     int32_t pool_after_load = 0;
+
+    // Read at load: the title (up to 79 characters), the status text of the "dgc-status" meta (up to
+    // 299) and whether the browser scrolls it, the mouse cursor picture ("dgc-cursor", resolved),
+    // the scroll bar's colours, and the refresh (seconds, 0 for none, and the resolved address).
     std::string title;
+    std::string status;
+    bool status_scroll = false;
+    std::string cursor;
+    ScrollBarColours scroll_bar;
+    int refresh_delay = 0;
+    std::string refresh_address;
     std::array<int32_t, kMaxTokens> table_end{}; // for a `table` token, the index of its `</table>`
 
     // Layout results.
@@ -167,6 +208,7 @@ struct Document {
     std::array<ScrollBox, kMaxScrollBoxes> scroll_boxes;
     int scroll_box_count = 0;
     uint32_t background = 0xFFFFFF, text_colour = 0, link_colour = 0x0000EE, vlink_colour = 0x55188B;
+    std::string background_picture; // resolved; empty for none
     int32_t width = 0, height = 0;
 
     // Each table's measured minimum and preferred width (-1 until measured).
@@ -176,9 +218,11 @@ struct Document {
     int links_after_load = 0;
 };
 
-// Stores, tokenizes and reads the document-level information (title, image maps).
-void load_page(Document& doc, std::string_view html);
-// Lays the page out for a page area `width` pixels wide.
-void layout(Document& doc, int width, const Fonts& fonts, const Pictures& pictures);
+// Stores, tokenizes and reads the document-level information (title, metas, image maps).
+void load_page(Document& doc, std::string_view html, std::string_view address = {});
+// Lays the page out for a page area `width` pixels wide. The form controls keep the values the user
+// gave them when the same page is laid out again.
+void layout(Document& doc, int width, const Fonts& fonts, const Pictures& pictures,
+            const Visited* visited = nullptr);
 
 } // namespace html

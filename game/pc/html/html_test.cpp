@@ -27,6 +27,7 @@ class FixedFonts final : public html::Fonts {
 class NoPictures final : public html::Pictures {
   public:
     html::PictureInfo info(std::string_view) const override { return {}; }
+    html::PictureView view(std::string_view) const override { return {}; }
 };
 
 struct Page {
@@ -190,6 +191,17 @@ TEST(HtmlTable, PercentWidthAndColumnShares) {
     ASSERT_NE(x, nullptr);
     EXPECT_GE(x->x, 6 + 12); // the first column keeps at least its minimum ("aa")
     EXPECT_LE(x->x + 6, 6 + 40);
+}
+
+TEST(HtmlTable, PercentTablesInsideCellsWrapToTheirColumn) {
+    std::string words;
+    for (int i = 0; i < 40; ++i) words += "word ";
+    Page p("<table width=100%><tr><td width=50>x</td><td><table width=100%><tr><td>" + words +
+               "</td></tr></table></td></tr></table>",
+           306);
+    EXPECT_EQ(p.doc->width, 306);
+    for (int i = 0; i < p.doc->item_count; ++i)
+        EXPECT_LE(p.doc->items[i].x + p.doc->items[i].width, 306) << i;
 }
 
 TEST(HtmlTable, SpansAreCutAtTheEdges) {

@@ -121,6 +121,21 @@ struct Pool {
     std::string_view view(Span s) const { return {bytes.data() + s.start, static_cast<size_t>(s.length)}; }
 };
 
+// An address resolved against the page's, kept in place: at most kMaxAddress characters.
+constexpr int kMaxAddress = 199;
+struct Address {
+    std::array<char, kMaxAddress> bytes;
+    int length = 0;
+    std::string_view view() const { return {bytes.data(), static_cast<size_t>(length)}; }
+    void append(std::string_view s);
+};
+// `href` resolved against the page address `base`: empty gives the page, "#x" the page without its
+// fragment plus "#x", "scheme:" is absolute, "//host/..." takes the page's scheme, "/path" its scheme
+// and host, anything else is relative to the page's folder (up to its last '/' before any '?').
+// For http:// and file:/// addresses "." and ".." segments are removed (never above the root) and an
+// http host is lowered; a path longer than 190 characters is left as it was.
+Address resolve(std::string_view base, std::string_view href);
+
 // RGB 0xRRGGBB from a colour name or hex digits (with or without '#'); `fallback` otherwise.
 uint32_t parse_colour(std::string_view value, uint32_t fallback);
 constexpr uint32_t kNoColour = 0xFF000000;

@@ -28,6 +28,7 @@ class PcCommandPainter final : public PcPainter {
     void text_up(PcFont font, int x, int y, std::string_view text, uint32_t colour) override;
     const std::array<uint8_t, 256>& advance(PcFont font) const override { return fonts_.advance(font); }
     int line_height(PcFont font) const override { return fonts_.line_height(font); }
+    int descent(PcFont font) const override { return fonts_.descent(font); }
     int center_y(PcFont font, int y, int box_height) const override {
         return fonts_.center_y(font, y, box_height);
     }

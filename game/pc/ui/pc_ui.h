@@ -34,10 +34,24 @@ constexpr int click = 4, error = 48, notice = 35;
 enum class PcFont : uint8_t { Normal, Bold, Logo, Bios, NotepadFirst };
 // Notepad's fonts: four faces in five sizes, made on first use.
 constexpr int kNotepadFaces = 4, kNotepadSizes = 5;
-constexpr int kPcFontCount = static_cast<int>(PcFont::NotepadFirst) + kNotepadFaces * kNotepadSizes;
+// The web page's fonts beyond the four standard ones, made on first use: Tahoma 24 bold, 18 bold,
+// 13 italic, 11, Courier New 13 and Tahoma 13 bold italic.
+constexpr int kPageFonts = 6;
+constexpr int kPageFontFirst = static_cast<int>(PcFont::NotepadFirst) + kNotepadFaces * kNotepadSizes;
+constexpr int kPcFontCount = kPageFontFirst + kPageFonts;
 constexpr PcFont pc_notepad_font(int face, int size) {
     return static_cast<PcFont>(static_cast<int>(PcFont::NotepadFirst) + face * kNotepadSizes + size);
 }
+constexpr PcFont pc_page_font(int index) {
+    return static_cast<PcFont>(kPageFontFirst + index);
+}
+// What a font is made from: the face, the height in pixels and the style.
+struct PcFontFace {
+    const char* face;
+    int height;
+    bool bold, italic;
+};
+PcFontFace pc_font_face(PcFont font);
 
 // A picture the toolkit can draw: RGBA rows top-down. Its id tells pictures apart: a picture with
 // other pixels gets a new id (pc_new_image_id), so painters may keep what they made of it.
@@ -68,6 +82,8 @@ class PcPainter {
     // Per-byte advance widths and line height of a font: text is measured without drawing.
     virtual const std::array<uint8_t, 256>& advance(PcFont font) const = 0;
     virtual int line_height(PcFont font) const = 0;
+    // Pixels of the line box below the baseline.
+    virtual int descent(PcFont font) const = 0;
     // The y at which to draw a line of the font so that its capitals are centred in a box.
     virtual int center_y(PcFont font, int y, int box_height) const = 0;
     // Icon 0-28, 32 x 32 (large) or 16 x 16, from its pixel art (pc_icon_art).

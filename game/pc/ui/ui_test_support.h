@@ -1,5 +1,5 @@
 // For the toolkit's tests: a painter that records what is drawn, with fixed-advance fonts (6 pixels
-// a character, 7 in bold, 13-pixel lines), and a host with a clipboard in memory.
+// a character, 7 in bold, 13-pixel lines with a descent of 3), and a host with a clipboard in memory.
 #pragma once
 
 #include "game/pc/ui/pc_ui.h"
@@ -44,6 +44,7 @@ class RecordingPainter final : public PcPainter {
         return font == PcFont::Bold || font == PcFont::Logo ? bold_ : normal_;
     }
     int line_height(PcFont) const override { return 13; }
+    int descent(PcFont) const override { return 3; }
     int center_y(PcFont, int y, int box_height) const override { return y + (box_height - 13) / 2; }
     void icon(int icon, int x, int y, bool large, bool selected) override {
         icons.push_back({icon, x, y, large, selected});
