@@ -109,7 +109,7 @@ echo "ok: /demofs"
 # The dial-up tour dials the free provider; the server puts the line up at one of its speeds.
 timeout 120 "$game" /demonet || fail "the dial-up tour ended with status $?"
 for f in shot90_nomodem.bmp shot91_list.bmp shot92_free.bmp shot93_dialling.bmp shot94_checking.bmp \
-         shot95_connected.bmp shot96_traymenu.bmp; do
+         shot95_arriving.bmp shot96_arriving2.bmp shot97_page.bmp shot98_connected.bmp shot99_traymenu.bmp; do
   [ -s "$data/$f" ] || fail "the dial-up tour left no $f"
 done
 grep -Eq '^line: connected at (9600|12000|14400) bit/s' "$data/demo.log" ||

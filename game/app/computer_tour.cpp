@@ -6,7 +6,8 @@
 // Properties, then Notepad with a text typed, saved, reopened and searched, and the refusal of a
 // forbidden name, and the wallpaper made of a picture; it logs what the desk's picture costs with
 // both windows and the start menu up; "/demonet" photographs the dial-up window, its refusal without
-// a modem, dialling the free provider, the connection and the tray icon's menu.
+// a modem, dialling the free provider, its start page arriving at the modem's pace, the connection
+// and the tray icon's menu.
 #include "common/keys.h"
 #include "game/app/diagnostics.h"
 #include "game/app/screenshot.h"
@@ -137,11 +138,12 @@ constexpr Step kNetSteps[] = {
     {0.5f, "shot91_list.bmp", Click, 40, 96}, // the free provider, second in the list
     {0.5f, "shot92_free.bmp", Click, kConnectX, kConnectY},
     {3, "shot93_dialling.bmp", Point, 300, 200},
-    {7, "shot94_checking.bmp", Point, kTrayX, kTrayY},
-    {6, nullptr, Click, kTrayX, kTrayY},
-    {1, "shot95_connected.bmp", NoteLine},
-    {0.5f, nullptr, RightClick, kTrayX, kTrayY},
-    {0.5f, "shot96_traymenu.bmp", Key, -1, -1, vk::Escape},
+    {7, "shot94_checking.bmp", Point, 300, 200},
+    {6.5f, "shot95_arriving.bmp", NoteLine}, // the browser opened the start page on connecting
+    {4, "shot96_arriving2.bmp", Point, kTrayX, kTrayY},
+    {10, "shot97_page.bmp", Click, kTrayX, kTrayY},
+    {1, "shot98_connected.bmp", RightClick, kTrayX, kTrayY},
+    {0.5f, "shot99_traymenu.bmp", Key, -1, -1, vk::Escape},
     {1, nullptr, StandUp},
     {2, nullptr, End},
 };

@@ -22,7 +22,7 @@ void on_unhandled(GameState& game, std::string_view name) {
 
 // The modem's lines; a page it does not take goes on to the browser.
 void on_modem_line(GameState& game, const dgc::Line& line) {
-    if (!dialup_on_line(game, line)) on_unhandled(game, line.name());
+    if (!dialup_on_line(game, line)) browser_on_page(game, line);
 }
 
 struct Route {

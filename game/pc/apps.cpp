@@ -1,11 +1,13 @@
 #include "game/pc/apps.h"
 
 #include "game/game_state.h"
+#include "game/pc/browser/browser.h"
 #include "game/pc/dialup/dialup.h"
 #include "game/pc/fs/documents.h"
 
 PcApps pc_installed_apps() {
     PcApps apps{};
+    apps[KindBrowser] = &browser_app();
     apps[KindDialup] = &dialup_app();
     apps[KindDocuments] = &documents_app();
     return apps;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "game/pc/apps.h"
+#include "game/pc/browser/browser.h"
 #include "game/pc/dialup/dialup.h"
 #include "game/pc/fs/documents.h"
 #include "game/pc/fs/pcfs.h"
@@ -43,6 +44,7 @@ struct PcState {
     PictureCache pictures; // decoded for the wallpaper and Explorer's thumbnails
     DocsState docs;
     DialupState dialup;
+    BrowserState browser;
     int power = PcOff;
     float power_time = 0;   // seconds in the power state
     bool hold_boot = false; // tours keep the BIOS screen: boot time stops at 2.45 s

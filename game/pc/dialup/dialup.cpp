@@ -10,6 +10,7 @@
 #include "game/life/home.h"
 #include "game/net/link.h"
 #include "game/pc/apps.h"
+#include "game/pc/browser/browser.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,7 +45,7 @@ void apply(GameState& game, const Effects& e) {
     }
     if (e.connected) {
         d.window_shown = false;
-        d.start_page = start_page(d.modem.kind);
+        if (!browser_is_open(game)) browser_open(game, start_page(d.modem.kind));
     }
     if (e.error_title) pc_show_message(game.pc.ui, e.error_title, e.error_text);
 }

@@ -20,8 +20,6 @@ struct DialupState {
     dialup::Seat seat = dialup::Seat::Home;
     bool window_shown = false;
     int selected = 0; // index into the connection list
-    // The page to show once connected (the provider's start page), taken by the page window.
-    std::string start_page;
 };
 
 // The row of the dial-up window in the table of programs.

@@ -59,7 +59,8 @@ TEST_F(DialupDesk, TheServersLineConnectsAtTheEndOfTheHandshakeAndTheHomeDropsIt
     EXPECT_EQ(dialup_state(*game), dialup::State::Connected);
     EXPECT_EQ(dialup_speed(*game), 28800);
     EXPECT_FALSE(game->pc.dialup.window_shown);
-    EXPECT_EQ(game->pc.dialup.start_page, dialup::kFreeStartPage);
+    // The browser opens the provider's start page.
+    EXPECT_EQ(sent(), "WGET\t1\thttp://www.frinet.free/\n");
     EXPECT_EQ(taskbar_tray_width(*game), 72);
 
     game->life.line = 0;
