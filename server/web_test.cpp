@@ -144,15 +144,6 @@ TEST(WebContent, EveryShippedPageLoadsAndTravelsInOneLineIntact) {
 
 class WebServer : public ::testing::Test {
   protected:
-    static ServerSettings settings() {
-        ServerSettings s = ServerHarness::test_settings();
-        std::string why;
-        EXPECT_TRUE(s.web.add("www.frinet.free", "index.htm", cp1251::to_utf8("<html>Фринет</html>\n"), why))
-            << why;
-        EXPECT_TRUE(s.web.add("www.start.net", "index.htm", cp1251::to_utf8("<html>Старт</html>\n"), why))
-            << why;
-        return s;
-    }
     // A citizen at home whose card 2 holds an hour.
     ClientId citizen(const std::string& nick) {
         const ClientId first = h.guest();
@@ -176,7 +167,7 @@ class WebServer : public ::testing::Test {
         h.line(id, {"WGET", number, address});
         return ServerHarness::named(h.take(id), "WPAGE");
     }
-    ServerHarness h{settings()};
+    ServerHarness h;
 };
 
 TEST_F(WebServer, EveryRequestIsAnsweredByWhatTheLineReaches) {
