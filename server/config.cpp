@@ -45,7 +45,8 @@ const std::map<std::string, Flag, std::less<>>& flags() {
           }}},
         {"--content",
          {"DIR",
-          "content folder: reserved_nicks.txt, home_economy.ini, dialup.ini and files/ for HTTP (default "
+          "content folder: reserved_nicks.txt, home_economy.ini, dialup.ini, web/ for the in-game web and "
+          "files/ for HTTP (default "
           "the source tree's)",
           [](std::string_view v, Config& c) {
               c.content = v;

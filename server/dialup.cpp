@@ -350,7 +350,7 @@ LineReach Dialup::line_reach(int64_t account) const {
     const auto it = lines_.find(account);
     if (it == lines_.end()) return {};
     const DialProvider& provider = *it->second.provider;
-    return {provider.zone.empty() ? Reach::Web : Reach::Zone, provider.zone, it->second.speed};
+    return {provider.zone.empty() ? Reach::Web : Reach::Zone, provider.zone, provider.name, it->second.speed};
 }
 
 size_t Dialup::lines_on(const DialProvider& provider) const {

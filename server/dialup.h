@@ -63,8 +63,9 @@ int64_t& balance(CardBalances& cards, int card);
 enum class Reach { None, Zone, Web };
 struct LineReach {
     Reach reach = Reach::None;
-    std::string_view zone; // for Reach::Zone, e.g. ".free"
-    int speed = 0;         // bit/s
+    std::string_view zone;     // for Reach::Zone, e.g. ".free"
+    std::string_view provider; // its name, CP1251
+    int speed = 0;             // bit/s
 };
 // Whether a line of this reach gets to `host`.
 bool reaches(const LineReach& line, std::string_view host);

@@ -5,6 +5,7 @@
 #include "rate_limit.h"
 #include "transport.h"
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -67,6 +68,10 @@ struct Player {
         TimePoint when;
     };
     std::vector<Said> recent_chat;
+
+    // The web: the numbers of the last requests answered, so that a re-sent one is answered once.
+    std::array<uint64_t, 8> web_requests{};
+    size_t web_answered = 0; // requests ever answered; the newest is at (web_answered - 1) % 8
 
     bool sees(const Player* other) const;
 };

@@ -45,7 +45,8 @@ GameServer::GameServer(Transport& transport, Storage& storage, AsyncRunner& runn
       accounts_(players_, storage, runner, *this, reserved, settings.accounts),
       clock_(settings.clock_start, settings.clock_rate, now),
       homes_(players_, storage, clock_, settings.home), dialup_(players_, homes_, clock_, settings_.dialup),
-      crash_by_address_(1, 1 / kCrashReportGap), last_clock_save_(now) {
+      web_(players_, dialup_, settings_.web), crash_by_address_(1, 1 / kCrashReportGap),
+      last_clock_save_(now) {
     update_weather(now);
 }
 
@@ -101,6 +102,8 @@ void GameServer::dispatch(Player& p, const dgc::Line& line) {
         dialup_.hang_up(p);
     } else if (name == "WCLUB") {
         dialup_.club(p);
+    } else if (name == "WGET") {
+        web_.get(p, line);
     } else if (name == "ACT") {
         presence_.act(p, line);
     } else if (name == "CRASH") {

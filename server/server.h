@@ -9,6 +9,7 @@
 #include "home.h"
 #include "players.h"
 #include "presence.h"
+#include "web.h"
 #include "world_clock.h"
 
 #include "common/dgc.h"
@@ -27,6 +28,7 @@ struct ServerSettings {
     AccountSettings accounts;
     HomeEconomy home;
     DialupTable dialup;
+    WebSites web;
 };
 
 class GameServer final : private EntryHooks {
@@ -81,6 +83,7 @@ class GameServer final : private EntryHooks {
     GameClock clock_;
     Homes homes_;
     Dialup dialup_;
+    Web web_;
     Weather weather_;
     int64_t weather_hour_ = -1;
     KeyedLimiter crash_by_address_;

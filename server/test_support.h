@@ -60,6 +60,14 @@ class ServerHarness {
         const std::u8string_view file = kTestDialup; // content files are UTF-8
         EXPECT_TRUE(parse_dialup({reinterpret_cast<const char*>(file.data()), file.size()}, s.dialup, error))
             << error;
+        // Two sites, one page each: www.frinet.free in the free zone, www.start.net outside it.
+        for (const auto& [host, page] : {std::pair{"www.frinet.free", u8"<html>Фринет</html>\n"},
+                                         std::pair{"www.start.net", u8"<html>Старт</html>\n"}}) {
+            const std::u8string_view text = page;
+            EXPECT_TRUE(s.web.add(host, "index.htm",
+                                  {reinterpret_cast<const char*>(text.data()), text.size()}, error))
+                << error;
+        }
         return s;
     }
     // Providers whose chances are certain: Комета always busy, the others never; one speed each;
