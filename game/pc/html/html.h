@@ -149,7 +149,8 @@ struct PageEvent {
 // The page area's mouse and keys for one frame: hover, clicks and multi-clicks, text selection by
 // dragging with autoscroll, links, form controls, Tab order, copying, select all and the scrolling
 // keys. Call before draw(); clicks it acts on are consumed, those for text fields and scroll-box bars
-// are left for draw().
+// are left for draw(). A press in the page area is the browser's cue to take the keyboard from its
+// address bar (Frame::keys); when the address bar takes it, the caller sets view.focus to -1.
 PageEvent page_input(PcUi& ui, Document& doc, PageView& view, const Frame& frame, const Fonts& fonts);
 
 } // namespace html

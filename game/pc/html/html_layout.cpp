@@ -1,5 +1,6 @@
 #include "game/pc/html/html_layout.h"
 
+#include "common/fnv1a.h"
 #include "common/text.h"
 
 #include <algorithm>
@@ -206,6 +207,23 @@ void read_document_information(Document& doc) {
             doc.refresh_address = std::string(resolve(doc.address, to).view());
         }
     }
+}
+
+// The pictures' bytes, a picture met again at the same address counted once (by a hash of it).
+int64_t picture_bytes(const Document& doc) {
+    std::array<uint32_t, 2 * kMaxItems> seen{}; // open addressing; 0 is empty
+    int64_t total = 0;
+    for (int i = 0; i < doc.item_count; ++i) {
+        const Item& it = doc.items[i];
+        if (it.type != ItemType::picture) continue;
+        const uint32_t hash = std::max(1u, fnv1a(doc.pool.view(it.address)));
+        size_t slot = hash % seen.size();
+        while (seen[slot] != 0 && seen[slot] != hash) slot = (slot + 1) % seen.size();
+        if (seen[slot] == hash) continue;
+        seen[slot] = hash;
+        total += it.bytes;
+    }
+    return total;
 }
 
 // Each `table` token's matching `</table>` (or the end of the tokens).
@@ -1384,6 +1402,8 @@ void layout(Document& doc, int width, const Fonts& fonts, const Pictures& pictur
     Flow flow(doc, fonts, pictures, visited, style);
     doc.height = top + flow.run(0, doc.tokens.count, left, top, width - left);
     doc.width = std::max(width, left + flow.right());
+
+    doc.picture_bytes = picture_bytes(doc);
 
     for (int k = 0; k < std::min(given_count, doc.control_count); ++k) {
         Control& c = doc.controls[k];

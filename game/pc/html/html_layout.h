@@ -210,6 +210,7 @@ struct Document {
     uint32_t background = 0xFFFFFF, text_colour = 0, link_colour = 0x0000EE, vlink_colour = 0x55188B;
     std::string background_picture; // resolved; empty for none
     int32_t width = 0, height = 0;
+    int64_t picture_bytes = 0; // what the pictures cost the modem imitation, each address once
 
     // Each table's measured minimum and preferred width (-1 until measured).
     std::array<int32_t, kMaxTokens> table_min{}, table_pref{};
