@@ -1068,6 +1068,7 @@ int Flow::run(int begin, int end, int x, int y, int width) {
 // minimum and preferred widths into the document's cache.
 void Flow::measure_table(int index, TableGrid& g) {
     const TableAttrs at(token_text(doc_.text, doc_.tokens.list[index]));
+    doc_.grid_table[depth_] = index;
     collect_grid(doc_, index, g);
     for (int k = 0; k < g.cell_count; ++k) {
         TableCell& c = g.cells[k];
@@ -1101,7 +1102,9 @@ int Flow::table(int index) {
     const std::string_view a = token_text(doc_.text, t);
     const TableAttrs at(a);
     TableGrid& g = doc_.grids[depth_];
-    if (emit_ || doc_.table_min[index] < 0) measure_table(index, g);
+    // Laid out, a table needs its cells' measures in its grid: measured again unless the grid still
+    // holds them.
+    if (doc_.table_min[index] < 0 || (emit_ && doc_.grid_table[depth_] != index)) measure_table(index, g);
     const int avail = std::max(1, width_ - (left_ - x0_));
     const int tmin = doc_.table_min[index], tpref = doc_.table_pref[index];
     const auto wattr = attribute(a, "width");
@@ -1371,6 +1374,7 @@ void layout(Document& doc, int width, const Fonts& fonts, const Pictures& pictur
     doc.link_count = doc.links_after_load;
     doc.pool.used = doc.pool_after_load;
     doc.table_min.fill(-1);
+    doc.grid_table.fill(-1);
     doc.table_pref.fill(-1);
     doc.background = 0xFFFFFF;
     doc.text_colour = 0;

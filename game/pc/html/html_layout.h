@@ -215,7 +215,8 @@ struct Document {
     // Each table's measured minimum and preferred width (-1 until measured).
     std::array<int32_t, kMaxTokens> table_min{}, table_pref{};
     std::array<TableGrid, kMaxTableDepth> grids;
-    std::array<char, kPoolBytes> scratch; // decoded text while measuring
+    std::array<int32_t, kMaxTableDepth> grid_table{}; // the table each grid was measured for, or -1
+    std::array<char, kPoolBytes> scratch;             // decoded text while measuring
     int links_after_load = 0;
 };
 
