@@ -104,6 +104,48 @@ TEST(HtmlAddress, ResolvesAgainstThePage) {
     EXPECT_NE(html::resolve("http://h/", deep).view().find(".."), std::string_view::npos);
 }
 
+TEST(HtmlLoad, DocumentInformation) {
+    Page p("<head><title>Home &amp; away</title><meta name=dgc-status content='Hello there' scroll=1>"
+           "<meta name=dgc-cursor content=cur.gif><meta name=dgc-scrollbar content='face=#808080; arrow=red'>"
+           "<meta http-equiv=Refresh content=\"2; URL='../next.htm' \"><style>p {x:url(no.gif)} "
+           "BODY { background: url('bg.gif') }</style></head><body link=green vlink=blue>"
+           "<a href=seen.htm>seen</a> <a href=new.htm>new</a>");
+    EXPECT_EQ(p.doc->title, "Home & away");
+    EXPECT_EQ(p.doc->status, "Hello there");
+    EXPECT_TRUE(p.doc->status_scroll);
+    EXPECT_EQ(p.doc->cursor, "http://h/dir/cur.gif");
+    const html::ScrollBarColours& bar = p.doc->scroll_bar;
+    EXPECT_TRUE(bar.set);
+    EXPECT_EQ(bar.face, 0x808080u);
+    EXPECT_EQ(bar.arrow, 0xFF0000u);
+    EXPECT_EQ(bar.shadow, 0x404040u);
+    EXPECT_EQ(bar.dark_shadow, 0x404040u);
+    EXPECT_EQ(bar.track, 0xC0C0C0u);
+    EXPECT_EQ(p.doc->refresh_delay, 5);
+    EXPECT_EQ(p.doc->refresh_address, "http://h/next.htm");
+    EXPECT_EQ(p.doc->background_picture, "http://h/dir/bg.gif");
+
+    p.visited.add("http://h/dir/seen.htm");
+    html::layout(*p.doc, 300, p.fonts, p.pictures, &p.visited);
+    EXPECT_EQ(p.item("seen").colour, 0x0000FFu);
+    EXPECT_EQ(p.item("new").colour, 0x008000u);
+}
+
+TEST(HtmlLoad, ControlsInsideTablesKeepTheirFormAndItem) {
+    Page p("<form action=go.cgi><table bgcolor=silver border=1><tr><td><input name=a value=1></td>"
+           "<td><table bgcolor=red><tr><td><input type=checkbox name=b checked></td></tr></table></td></tr>"
+           "</table></form>");
+    ASSERT_EQ(p.doc->control_count, 2);
+    for (int k = 0; k < 2; ++k) {
+        const html::Control& c = p.doc->controls[k];
+        EXPECT_EQ(c.form, 0) << k;
+        ASSERT_GE(c.item, 0) << k;
+        EXPECT_EQ(p.doc->items[c.item].type, html::ItemType::control) << k;
+        EXPECT_EQ(p.doc->items[c.item].object, k) << k;
+    }
+    EXPECT_EQ(html::form_data(*p.doc, 0, -1), "a=1&b=on");
+}
+
 TEST(HtmlHit, LinksAndImageMapAreas) {
     Page p("<map name=M><area shape=rect coords='0,0,10,10' href=r>"
            "<area shape=circle coords='30,30,5' href=c><area shape=poly coords='40,0,50,0,45' href=two>"
