@@ -1,7 +1,9 @@
-// A page from the in-game web: tokenized and laid out at a width taken from the first byte. Every
-// table stays within its limit and every item's text lies inside the decoded-text pool.
+// A page from the in-game web: tokenized and laid out at a width taken from the first byte, then
+// drawn, hit-tested, selected, copied and its forms encoded, at points taken from the next bytes.
+// Every table stays within its limit, every item's text lies inside the decoded-text pool, and what
+// the page gives back stays within its bounds.
 #include "fuzz/fuzz_check.h"
-#include "game/pc/html/html_layout.h"
+#include "game/pc/html/html.h"
 
 #include <cstdint>
 #include <memory>
@@ -9,14 +11,28 @@
 
 namespace {
 
-class Fonts final : public html::Fonts {
+// Measures like a proportional font (some characters take no room); draws nothing.
+class Painter final : public PcPainter {
   public:
-    Fonts() {
+    Painter() {
         for (int c = 0; c < 256; ++c) advance_[c] = static_cast<uint8_t>(c % 9);
     }
-    const std::array<uint8_t, 256>& advance(int) const override { return advance_; }
-    int height(int font) const override { return 11 + font; }
-    int descent(int) const override { return 3; }
+    void fill(int, int, int, int, uint32_t) override {}
+    void gradient(int, int, int, int, uint32_t, uint32_t) override {}
+    void triangle(float, float, float, float, float, float, uint32_t) override {}
+    void disc(float, float, float, uint32_t) override {}
+    void line(float, float, float, float, float, uint32_t) override {}
+    void text(PcFont, int, int, std::string_view, uint32_t) override {}
+    void text_up(PcFont, int, int, std::string_view, uint32_t) override {}
+    const std::array<uint8_t, 256>& advance(PcFont) const override { return advance_; }
+    int line_height(PcFont font) const override { return 11 + static_cast<int>(font) % 10; }
+    int descent(PcFont) const override { return 3; }
+    int center_y(PcFont, int y, int) const override { return y; }
+    void icon(int, int, int, bool, bool) override {}
+    void checker(int, int, int, int) override {}
+    void image(const PcImage&, int, int, int, int) override {}
+    void clip(int, int, int, int) override {}
+    void unclip() override {}
 
   private:
     std::array<uint8_t, 256> advance_;
@@ -25,31 +41,88 @@ class Fonts final : public html::Fonts {
 // Pictures known by the length of their address, so both known and unknown sizes occur.
 class Pictures final : public html::Pictures {
   public:
+    Pictures() {
+        image_.width = image_.height = 3;
+        image_.rgba.assign(36, 255);
+    }
     html::PictureInfo info(std::string_view address) const override {
         if (address.size() % 3 == 0) return {};
         return {static_cast<int>(address.size() * 7), static_cast<int>(address.size() * 5),
                 static_cast<int>(address.size() * 100), address.size() % 2 == 0};
     }
-    html::PictureView view(std::string_view) const override { return {}; }
+    html::PictureView view(std::string_view address) const override {
+        return {address.size() % 2 ? &image_ : nullptr, static_cast<float>(address.size() % 7) / 6};
+    }
+
+  private:
+    PcImage image_;
 };
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size == 0) return 0;
+    if (size < 5) return 0;
     static const auto doc = std::make_unique<html::Document>();
-    static const Fonts fonts;
+    static Painter painter;
+    static const html::PainterFonts fonts(painter);
     static const Pictures pictures;
+    static PcUi ui;
+    ui.painter = &painter;
     const int width = 16 + data[0] * 3;
-    html::load_page(*doc, std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
+    // Points spread over the page from the next bytes.
+    const int px = data[1] * 3 - 20, py = data[2] * 8 - 20, delivered = data[3] * 300;
+    const int clicks = 1 + data[4] % 3;
+    const std::string_view page(reinterpret_cast<const char*>(data + 5), size - 5);
+    html::load_page(*doc, page, "http://fuzz.ru/a/b.htm?q=1#f");
     html::layout(*doc, width, fonts, pictures);
     FUZZ_CHECK(doc->text.size() <= static_cast<size_t>(html::kMaxPageBytes));
     FUZZ_CHECK(doc->tokens.count <= html::kMaxTokens && doc->item_count <= html::kMaxItems);
     FUZZ_CHECK(doc->link_count <= html::kMaxLinks && doc->control_count <= html::kMaxControls);
     FUZZ_CHECK(doc->option_count <= html::kMaxOptions && doc->area_count <= html::kMaxAreas);
+    FUZZ_CHECK(doc->scroll_box_count <= html::kMaxScrollBoxes);
     for (int i = 0; i < doc->item_count; ++i) {
-        const html::Span s = doc->items[i].text;
-        FUZZ_CHECK(s.start >= 0 && s.length >= 0 && s.start + s.length <= doc->pool.used);
+        const html::Item& it = doc->items[i];
+        FUZZ_CHECK(it.text.start >= 0 && it.text.length >= 0 &&
+                   it.text.start + it.text.length <= doc->pool.used);
+        FUZZ_CHECK(it.scroll_box < doc->scroll_box_count);
     }
+    for (int k = 0; k < doc->control_count; ++k)
+        FUZZ_CHECK(doc->controls[k].item < doc->item_count &&
+                   (doc->controls[k].item < 0 || doc->items[doc->controls[k].item].object == k));
+
+    html::PageView view;
+    view.box_scroll.fill(data[2]);
+    const html::Hit h = html::hit(*doc, view, px, py, delivered);
+    FUZZ_CHECK(h.link < doc->link_count && h.control < doc->control_count && h.area < doc->area_count);
+    FUZZ_CHECK((h.item < 0) == (h.link < 0 && h.control < 0));
+    if (h.link >= 0) {
+        html::Address scratch;
+        FUZZ_CHECK(html::link_status(*doc, h.link, scratch).size() <= 159);
+        FUZZ_CHECK(html::link_action(*doc, h.link).address.size() <= 199);
+    }
+    const html::TextPosition at = html::word_at(*doc, view, fonts, px, py, delivered, clicks == 3);
+    view.selection = html::select_clicks(*doc, at, clicks);
+    FUZZ_CHECK(html::copy_text(*doc, view.selection).size() <= 32760);
+    view.selection = html::select_all(*doc, delivered);
+    FUZZ_CHECK(html::copy_text(*doc, view.selection).size() <= 32760);
+    for (int f = 0; f < doc->form_count; ++f) {
+        FUZZ_CHECK(html::form_data(*doc, f, h.control).size() <= 5990);
+        FUZZ_CHECK(html::submit(*doc, f, h.control).address.size() <= 199);
+    }
+
+    html::Frame frame;
+    frame.width = width;
+    frame.height = 228;
+    frame.delivered = delivered;
+    frame.time = data[1];
+    view.scroll = py;
+    view.focus = h.control;
+    view.list_open = h.control >= 0;
+    ui.in = PcInput{};
+    ui.in.x = px;
+    ui.in.y = data[2];
+    ui.in.left_click = true;
+    html::page_input(ui, *doc, view, frame, fonts);
+    html::draw(ui, *doc, view, frame, pictures);
     return 0;
 }

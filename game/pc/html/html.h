@@ -52,7 +52,8 @@ struct Selection {
     bool empty() const { return start.item < 0 || (start.item == end.item && start.offset == end.offset); }
 };
 
-// One page as shown: the caller keeps it with the page (a new page starts from a fresh one).
+// One page as shown: the caller keeps it with the page (a new page starts from a fresh one). The
+// selection names display-list items: clear it when the page is laid out again.
 struct PageView {
     int scroll = 0;                                // the page scroll in pixels
     std::array<int, kMaxScrollBoxes> box_scroll{}; // each scroll box's own scroll
@@ -143,13 +144,15 @@ struct PageEvent {
     Kind kind = Kind::none;
     std::string address, data, title; // open: address; favourite: address, title; submit: address, data
     bool new_window = false, post = false;
-    // context_menu: where (on the screen) and what is under the pointer (-1 for none).
+    // context_menu: where (on the screen) and what is under the pointer (-1 for none): a link, and a
+    // picture item (its address is doc.pool.view(doc.items[picture].address)).
     int x = 0, y = 0, link = -1, picture = -1;
 };
 // The page area's mouse and keys for one frame: hover, clicks and multi-clicks, text selection by
 // dragging with autoscroll, links, form controls, Tab order, copying, select all and the scrolling
 // keys. Call before draw(); clicks it acts on are consumed, those for text fields and scroll-box bars
-// are left for draw().
+// are left for draw(). A press in the page area is the browser's cue to take the keyboard from its
+// address bar (Frame::keys); when the address bar takes it, the caller sets view.focus to -1.
 PageEvent page_input(PcUi& ui, Document& doc, PageView& view, const Frame& frame, const Fonts& fonts);
 
 } // namespace html

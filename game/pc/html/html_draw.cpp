@@ -9,7 +9,6 @@ namespace {
 using namespace pc_colour;
 
 constexpr int kMaxTiles = 2048; // a picture tiled more often than this fills with its first pixel
-constexpr int kPasswordMax = 256;
 
 // The painter's clip, set only when it changes; drawing is kept inside the page area.
 class Clipper {

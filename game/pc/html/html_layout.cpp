@@ -1,5 +1,6 @@
 #include "game/pc/html/html_layout.h"
 
+#include "common/fnv1a.h"
 #include "common/text.h"
 
 #include <algorithm>
@@ -206,6 +207,23 @@ void read_document_information(Document& doc) {
             doc.refresh_address = std::string(resolve(doc.address, to).view());
         }
     }
+}
+
+// The pictures' bytes, a picture met again at the same address counted once (by a hash of it).
+int64_t picture_bytes(const Document& doc) {
+    std::array<uint32_t, 2 * kMaxItems> seen{}; // open addressing; 0 is empty
+    int64_t total = 0;
+    for (int i = 0; i < doc.item_count; ++i) {
+        const Item& it = doc.items[i];
+        if (it.type != ItemType::picture) continue;
+        const uint32_t hash = std::max(1u, fnv1a(doc.pool.view(it.address)));
+        size_t slot = hash % seen.size();
+        while (seen[slot] != 0 && seen[slot] != hash) slot = (slot + 1) % seen.size();
+        if (seen[slot] == hash) continue;
+        seen[slot] = hash;
+        total += it.bytes;
+    }
+    return total;
 }
 
 // Each `table` token's matching `</table>` (or the end of the tokens).
@@ -1050,6 +1068,7 @@ int Flow::run(int begin, int end, int x, int y, int width) {
 // minimum and preferred widths into the document's cache.
 void Flow::measure_table(int index, TableGrid& g) {
     const TableAttrs at(token_text(doc_.text, doc_.tokens.list[index]));
+    doc_.grid_table[depth_] = index;
     collect_grid(doc_, index, g);
     for (int k = 0; k < g.cell_count; ++k) {
         TableCell& c = g.cells[k];
@@ -1083,7 +1102,9 @@ int Flow::table(int index) {
     const std::string_view a = token_text(doc_.text, t);
     const TableAttrs at(a);
     TableGrid& g = doc_.grids[depth_];
-    if (emit_ || doc_.table_min[index] < 0) measure_table(index, g);
+    // Laid out, a table needs its cells' measures in its grid: measured again unless the grid still
+    // holds them.
+    if (doc_.table_min[index] < 0 || (emit_ && doc_.grid_table[depth_] != index)) measure_table(index, g);
     const int avail = std::max(1, width_ - (left_ - x0_));
     const int tmin = doc_.table_min[index], tpref = doc_.table_pref[index];
     const auto wattr = attribute(a, "width");
@@ -1353,6 +1374,7 @@ void layout(Document& doc, int width, const Fonts& fonts, const Pictures& pictur
     doc.link_count = doc.links_after_load;
     doc.pool.used = doc.pool_after_load;
     doc.table_min.fill(-1);
+    doc.grid_table.fill(-1);
     doc.table_pref.fill(-1);
     doc.background = 0xFFFFFF;
     doc.text_colour = 0;
@@ -1384,6 +1406,8 @@ void layout(Document& doc, int width, const Fonts& fonts, const Pictures& pictur
     Flow flow(doc, fonts, pictures, visited, style);
     doc.height = top + flow.run(0, doc.tokens.count, left, top, width - left);
     doc.width = std::max(width, left + flow.right());
+
+    doc.picture_bytes = picture_bytes(doc);
 
     for (int k = 0; k < std::min(given_count, doc.control_count); ++k) {
         Control& c = doc.controls[k];

@@ -210,11 +210,13 @@ struct Document {
     uint32_t background = 0xFFFFFF, text_colour = 0, link_colour = 0x0000EE, vlink_colour = 0x55188B;
     std::string background_picture; // resolved; empty for none
     int32_t width = 0, height = 0;
+    int64_t picture_bytes = 0; // what the pictures cost the modem imitation, each address once
 
     // Each table's measured minimum and preferred width (-1 until measured).
     std::array<int32_t, kMaxTokens> table_min{}, table_pref{};
     std::array<TableGrid, kMaxTableDepth> grids;
-    std::array<char, kPoolBytes> scratch; // decoded text while measuring
+    std::array<int32_t, kMaxTableDepth> grid_table{}; // the table each grid was measured for, or -1
+    std::array<char, kPoolBytes> scratch;             // decoded text while measuring
     int links_after_load = 0;
 };
 

@@ -8,7 +8,8 @@
 namespace html {
 namespace {
 
-constexpr int kMultiClickMs = 499, kSlop = 3, kAutoScroll = 16 - 4, kLineStep = 16, kWheelStep = 48;
+constexpr double kMultiClickMs = 500; // presses less than this apart count on (ticks at most 499 apart)
+constexpr int kSlop = 3, kAutoScroll = 12, kLineStep = 16, kWheelStep = 48;
 
 bool is_text_kind(ControlKind k) {
     return k == ControlKind::text || k == ControlKind::password || k == ControlKind::textarea;
@@ -144,8 +145,8 @@ void Input::press_control(int k) {
 
 void Input::press(const Hit& under) {
     const int x = in().x, y = in().y;
-    const int elapsed = static_cast<int>((in().time - view.press_time) * 1000.0);
-    const bool again = elapsed >= 0 && elapsed <= kMultiClickMs && std::abs(x - view.press_x) <= kSlop &&
+    const double elapsed = (in().time - view.press_time) * 1000.0;
+    const bool again = elapsed >= 0 && elapsed < kMultiClickMs && std::abs(x - view.press_x) <= kSlop &&
                        std::abs(y - view.press_y) <= kSlop;
     view.clicks = again ? std::min(view.clicks + 1, 3) : 1;
     view.press_time = in().time;
@@ -198,9 +199,15 @@ void Input::release(const Hit& under) {
         follow(view.press_link, false);
 }
 
-// The wheel over a scroll box with a bar scrolls the box.
+// The wheel over the open list scrolls it; over a scroll box with a bar, the box.
 void Input::wheel() {
     if (in().wheel == 0) return;
+    if (list_rect(doc, view, frame).contains(in().x, in().y)) {
+        const Control& c = doc.controls[view.focus];
+        view.list_top = std::clamp(view.list_top - in().wheel, 0, std::max(0, c.option_count - list_rows(c)));
+        in().wheel = 0;
+        return;
+    }
     const int px = page_x(in().x), py = page_y(in().y);
     for (int k = 0; k < doc.scroll_box_count; ++k) {
         const ScrollBox& b = doc.scroll_boxes[k];

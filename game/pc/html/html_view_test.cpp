@@ -104,6 +104,48 @@ TEST(HtmlAddress, ResolvesAgainstThePage) {
     EXPECT_NE(html::resolve("http://h/", deep).view().find(".."), std::string_view::npos);
 }
 
+TEST(HtmlLoad, DocumentInformation) {
+    Page p("<head><title>Home &amp; away</title><meta name=dgc-status content='Hello there' scroll=1>"
+           "<meta name=dgc-cursor content=cur.gif><meta name=dgc-scrollbar content='face=#808080; arrow=red'>"
+           "<meta http-equiv=Refresh content=\"2; URL='../next.htm' \"><style>p {x:url(no.gif)} "
+           "BODY { background: url('bg.gif') }</style></head><body link=green vlink=blue>"
+           "<a href=seen.htm>seen</a> <a href=new.htm>new</a>");
+    EXPECT_EQ(p.doc->title, "Home & away");
+    EXPECT_EQ(p.doc->status, "Hello there");
+    EXPECT_TRUE(p.doc->status_scroll);
+    EXPECT_EQ(p.doc->cursor, "http://h/dir/cur.gif");
+    const html::ScrollBarColours& bar = p.doc->scroll_bar;
+    EXPECT_TRUE(bar.set);
+    EXPECT_EQ(bar.face, 0x808080u);
+    EXPECT_EQ(bar.arrow, 0xFF0000u);
+    EXPECT_EQ(bar.shadow, 0x404040u);
+    EXPECT_EQ(bar.dark_shadow, 0x404040u);
+    EXPECT_EQ(bar.track, 0xC0C0C0u);
+    EXPECT_EQ(p.doc->refresh_delay, 5);
+    EXPECT_EQ(p.doc->refresh_address, "http://h/next.htm");
+    EXPECT_EQ(p.doc->background_picture, "http://h/dir/bg.gif");
+
+    p.visited.add("http://h/dir/seen.htm");
+    html::layout(*p.doc, 300, p.fonts, p.pictures, &p.visited);
+    EXPECT_EQ(p.item("seen").colour, 0x0000FFu);
+    EXPECT_EQ(p.item("new").colour, 0x008000u);
+}
+
+TEST(HtmlLoad, ControlsInsideTablesKeepTheirFormAndItem) {
+    Page p("<form action=go.cgi><table bgcolor=silver border=1><tr><td><input name=a value=1></td>"
+           "<td><table bgcolor=red><tr><td><input type=checkbox name=b checked></td></tr></table></td></tr>"
+           "</table></form>");
+    ASSERT_EQ(p.doc->control_count, 2);
+    for (int k = 0; k < 2; ++k) {
+        const html::Control& c = p.doc->controls[k];
+        EXPECT_EQ(c.form, 0) << k;
+        ASSERT_GE(c.item, 0) << k;
+        EXPECT_EQ(p.doc->items[c.item].type, html::ItemType::control) << k;
+        EXPECT_EQ(p.doc->items[c.item].object, k) << k;
+    }
+    EXPECT_EQ(html::form_data(*p.doc, 0, -1), "a=1&b=on");
+}
+
 TEST(HtmlHit, LinksAndImageMapAreas) {
     Page p("<map name=M><area shape=rect coords='0,0,10,10' href=r>"
            "<area shape=circle coords='30,30,5' href=c><area shape=poly coords='40,0,50,0,45' href=two>"
@@ -153,6 +195,11 @@ TEST(HtmlDelivery, OnlyDeliveredItemsAreDrawnAndHit) {
     ASSERT_EQ(p.painter.images.size(), 1u);
     EXPECT_EQ(p.link_at(after.x + 1, after.y + 1, p.area.delivered), "x");
 
+    // Pictures cost the modem by their estimated size, an address met again nothing more.
+    Page costs("<img src=a.gif width=30 height=30><img src=a.gif width=30 height=30><img src=b.gif width=60 "
+               "height=60>");
+    EXPECT_EQ(costs.doc->picture_bytes, 600 + 60 * 60 / 3);
+
     // A picture that is not there: a white box with its edge, and no image.
     Page broken("<img src=missing.gif width=40 height=40 alt=Logo>");
     broken.draw();
@@ -178,6 +225,65 @@ TEST(HtmlDraw, SelectionUnderlinesAndScroll) {
     const html::Item &one = p.item("one"), &two = p.item("two");
     const DrawnRect joined{one.x, y + 12, two.x - one.x, 1, p.doc->link_colour};
     EXPECT_NE(std::find(p.painter.rects.begin(), p.painter.rects.end(), joined), p.painter.rects.end());
+}
+
+// The recording painter with the clips it was given.
+class ClipRecorder final : public PcPainter {
+  public:
+    explicit ClipRecorder(RecordingPainter& to) : to_(to) {}
+    void fill(int x, int y, int w, int h, uint32_t c) override { to_.fill(x, y, w, h, c); }
+    void gradient(int x, int y, int w, int h, uint32_t a, uint32_t b) override {
+        to_.gradient(x, y, w, h, a, b);
+    }
+    void triangle(float a, float b, float c, float d, float e, float f, uint32_t k) override {
+        to_.triangle(a, b, c, d, e, f, k);
+    }
+    void disc(float x, float y, float r, uint32_t c) override { to_.disc(x, y, r, c); }
+    void line(float a, float b, float c, float d, float w, uint32_t k) override {
+        to_.line(a, b, c, d, w, k);
+    }
+    void text(PcFont f, int x, int y, std::string_view s, uint32_t c) override { to_.text(f, x, y, s, c); }
+    void text_up(PcFont f, int x, int y, std::string_view s, uint32_t c) override {
+        to_.text_up(f, x, y, s, c);
+    }
+    const std::array<uint8_t, 256>& advance(PcFont f) const override { return to_.advance(f); }
+    int line_height(PcFont f) const override { return to_.line_height(f); }
+    int descent(PcFont f) const override { return to_.descent(f); }
+    int center_y(PcFont f, int y, int h) const override { return to_.center_y(f, y, h); }
+    void icon(int i, int x, int y, bool l, bool s) override { to_.icon(i, x, y, l, s); }
+    void checker(int x, int y, int w, int h) override { to_.checker(x, y, w, h); }
+    void image(const PcImage& image, int x, int y, int w, int h) override {
+        to_.image(image, x, y, w, h);
+        clip_at_image.push_back(clip_);
+    }
+    void clip(int x, int y, int w, int h) override { clip_ = {x, y, w, h, 0}; }
+    void unclip() override { clip_ = {}; }
+    std::vector<DrawnRect> clip_at_image; // the clip each picture was drawn in
+
+  private:
+    RecordingPainter& to_;
+    DrawnRect clip_{};
+};
+
+TEST(HtmlDraw, PicturesFillInFromTheTop) {
+    Page p("<img src=ok.gif width=40 height=30>");
+    ClipRecorder clips(p.painter);
+    p.ui.painter = &clips;
+    const struct {
+        float fraction;
+        int shown;
+    } cases[] = {{0.5f, 15}, {0.01f, 1}, {0.96f, 29}, {0.97f, 30}, {1.0f, 30}};
+    for (const auto& c : cases) {
+        p.pictures.fraction = c.fraction;
+        clips.clip_at_image.clear();
+        p.draw();
+        ASSERT_EQ(clips.clip_at_image.size(), 1u) << c.fraction;
+        EXPECT_EQ(clips.clip_at_image[0], (DrawnRect{6, 4, 40, c.shown, 0})) << c.fraction;
+        EXPECT_EQ(p.painter.images[0], (RecordingPainter::DrawnImage{p.pictures.image.id, 6, 4, 40, 30}));
+    }
+    p.pictures.fraction = 0;
+    p.draw();
+    EXPECT_TRUE(p.painter.images.empty());
 }
 
 TEST(HtmlDraw, MarqueeMovesLeftAndShowsWholeCharacters) {

@@ -1,0 +1,224 @@
+// The HTML engine: load and layout of a typical 20-KB page with tables and pictures, of each of the
+// hostile pages (every one must stay a few milliseconds), and drawing and hit testing the typical
+// page with a painter that draws nothing.
+#include "game/pc/html/html.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+// Measures like a proportional font; draws nothing.
+class NoPainter final : public PcPainter {
+  public:
+    NoPainter() {
+        for (size_t i = 0; i < advance_.size(); ++i)
+            advance_[i] = static_cast<uint8_t>(i < 32 ? 0 : 4 + i % 5);
+    }
+    void fill(int, int, int, int, uint32_t) override {}
+    void gradient(int, int, int, int, uint32_t, uint32_t) override {}
+    void triangle(float, float, float, float, float, float, uint32_t) override {}
+    void disc(float, float, float, uint32_t) override {}
+    void line(float, float, float, float, float, uint32_t) override {}
+    void text(PcFont, int, int, std::string_view, uint32_t) override {}
+    void text_up(PcFont, int, int, std::string_view, uint32_t) override {}
+    const std::array<uint8_t, 256>& advance(PcFont) const override { return advance_; }
+    int line_height(PcFont font) const override { return font == PcFont::Logo ? 36 : 16; }
+    int descent(PcFont) const override { return 3; }
+    int center_y(PcFont, int y, int box_height) const override { return y + (box_height - 16) / 2; }
+    void icon(int, int, int, bool, bool) override {}
+    void checker(int, int, int, int) override {}
+    void image(const PcImage&, int, int, int, int) override {}
+    void clip(int, int, int, int) override {}
+    void unclip() override {}
+
+  private:
+    std::array<uint8_t, 256> advance_;
+};
+
+// Every other picture is known and ready.
+class BenchPictures final : public html::Pictures {
+  public:
+    BenchPictures() {
+        image.width = image.height = 8;
+        image.rgba.assign(8 * 8 * 4, 200);
+    }
+    html::PictureInfo info(std::string_view address) const override {
+        if (address.size() % 2) return {};
+        return {100, 75, 4000, false};
+    }
+    html::PictureView view(std::string_view address) const override {
+        return {address.size() % 2 ? nullptr : &image, 0.6f};
+    }
+    PcImage image;
+};
+
+// A portal page of about 20 KB: a header table, a menu column, news with pictures, a form.
+std::string typical_page() {
+    std::string s =
+        "<html><head><title>Городской портал</title><meta name=dgc-status content='Новости'>"
+        "</head><body bgcolor=#FFFFFF link=#003399 leftmargin=0 topmargin=0>"
+        "<table width=100% cellpadding=0 cellspacing=0><tr bgcolor=#003366><td width=160>"
+        "<img src=img/logo.gif width=160 height=60></td><td align=center><a href=/ad>"
+        "<img src=img/banner.gif width=468 height=60 alt=Реклама></a></td></tr></table>"
+        "<marquee><font color=red>Внимание! Новое расписание автобусов</font></marquee>"
+        "<table width=100% cellpadding=4 cellspacing=0><tr><td width=150 valign=top bgcolor=#E8EEF8>";
+    for (int i = 0; i < 12; ++i)
+        s += "<img src=img/dot.gif width=7 height=7> <a href=section" + std::to_string(i) + ".htm>Раздел " +
+             std::to_string(i) + "</a><br>";
+    s += "<form action=/search><input name=q size=14><select name=w><option>везде<option>в новостях</select>"
+         "<input type=submit value=Найти></form></td><td valign=top><h2>Главное за сегодня</h2>"
+         "<table cellpadding=3 width=100%>";
+    for (int i = 0; s.size() < 19000; ++i)
+        s += "<tr><td valign=top width=110><img src=img/news" + std::to_string(i) +
+             ".jpg width=100 height=75 alt=Фото></td><td valign=top><font size=-1 color=gray>14.12.2001 18:" +
+             std::to_string(10 + i % 50) + "</font><br><b><a href=news/" + std::to_string(i) +
+             ".htm>Заголовок новости номер " + std::to_string(i) +
+             "</a></b><br>Строители обещают закончить ремонт пешеходного моста до&nbsp;31 декабря. По словам "
+             "прораба, осталось положить асфальт и покрасить перила, но мешают морозы.</td></tr>";
+    s += "</table><ul><li>Продам модем<li>Куплю видеомагнитофон</ul></td></tr></table>"
+         "<hr><center><small>&copy; 2001</small></center></body></html>";
+    return s;
+}
+
+std::string repeated(std::string_view piece, size_t bytes) {
+    std::string s;
+    while (s.size() + piece.size() <= bytes) s += piece;
+    return s;
+}
+
+// The hostile pages, each as bad as the engine's limits let it be.
+std::string hostile_page(int which) {
+    const std::string big(60000, 'v');
+    switch (which) {
+        case 0: { // every table at its limit: 8 nested levels, each a full grid of cells
+            std::string s;
+            for (int level = 0; level < 9; ++level) {
+                s += "<table border=1 cellpadding=2 width=100%>";
+                for (int r = 0; r < 6; ++r) {
+                    s += "<tr>";
+                    for (int c = 0; c < 6; ++c)
+                        s += "<td nowrap>cell " + std::to_string(r * 6 + c) + " text</td>";
+                    s += "</tr>";
+                }
+                s += "<tr><td colspan=6>";
+            }
+            return s;
+        }
+        case 1: // one grid of 64 rows and 32 columns
+            return "<table>" + repeated("<tr>" + repeated("<td>x</td>", 32 * 10) + "</tr>", 65000) +
+                   "</table>";
+        case 2: // 10,000 nested tags
+            return repeated("<b><i><u><font size=+1><div><blockquote><ul><li>", 65000);
+        case 3: // unterminated comment and attribute
+            return "<p>text<!-- never closed " + big;
+        case 4:
+            return "<p>text<a href=\"" + big;
+        case 5: // 60-KB attribute values
+            return "<img alt=\"" + big + "\" src=x.gif><font color=\"" + std::string(4000, 'f') +
+                   "\">x</font>";
+        case 6: // numeric entities that are no character
+            return repeated("&#99999999; ", 65000);
+        case 7: // huge pictures
+            return repeated("<img width=99999 height=99999 src=big.gif>", 65000);
+        case 8: // spans of 0 and 1,000,000
+            return repeated("<table><tr><td colspan=0 rowspan=0>a<td colspan=1000000 rowspan=1000000>b</tr>"
+                            "<tr><td>c</td></tr></table>",
+                            65000);
+        case 9: { // a map with 1,000 areas
+            std::string s = "<map name=m>";
+            for (int i = 0; i < 1000; ++i)
+                s +=
+                    "<area shape=poly coords='1,2,30,4,5,60,7,8,9,10,11,12' href=a" + std::to_string(i) + ">";
+            return s + "</map><img src=map.gif width=300 height=200 usemap=#m>";
+        }
+        case 10: { // a form with 1,000 controls
+            std::string s = "<form>";
+            for (int i = 0; i < 1000; ++i)
+                s += i % 3 == 0   ? "<input name=n" + std::to_string(i) + " value=v>"
+                     : i % 3 == 1 ? "<select name=s><option>a<option selected>b</select>"
+                                  : "<textarea name=t>text</textarea>";
+            return s + "</form>";
+        }
+        case 11: // one word of 60 KB in a cell, measured a character a line
+            return "<table><tr><td>" + big + "</td><td>x</td></tr></table>";
+        case 12: // 16 scroll boxes, each laid out twice
+            return repeated("<div style='overflow:auto;height:40px'>" + repeated("line of text<br>", 3000) +
+                                "</div>",
+                            65000);
+        default: // words: the display list fills up
+            return repeated("word ", 65000);
+    }
+}
+constexpr int kHostileCases = 14;
+
+struct Fixture {
+    NoPainter painter;
+    html::PainterFonts fonts{painter};
+    BenchPictures pictures;
+    std::unique_ptr<html::Document> doc = std::make_unique<html::Document>();
+};
+
+void HtmlTypicalLoadAndLayout(benchmark::State& state) {
+    Fixture f;
+    const std::string page = typical_page();
+    for (auto _ : state) {
+        html::load_page(*f.doc, page, "http://www.dilgrad.ru/index.htm");
+        html::layout(*f.doc, 492 - 16, f.fonts, f.pictures);
+        benchmark::DoNotOptimize(f.doc->item_count);
+    }
+    state.counters["bytes"] = static_cast<double>(page.size());
+    state.counters["items"] = f.doc->item_count;
+}
+BENCHMARK(HtmlTypicalLoadAndLayout)->Unit(benchmark::kMillisecond);
+
+void HtmlHostileLoadAndLayout(benchmark::State& state) {
+    Fixture f;
+    const std::string page = hostile_page(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        html::load_page(*f.doc, page, "http://evil.ru/");
+        html::layout(*f.doc, 492 - 16, f.fonts, f.pictures);
+        benchmark::DoNotOptimize(f.doc->item_count);
+    }
+    state.counters["items"] = f.doc->item_count;
+}
+BENCHMARK(HtmlHostileLoadAndLayout)->DenseRange(0, kHostileCases - 1)->Unit(benchmark::kMillisecond);
+
+// One frame of the typical page in the default page area, scrolled into its middle.
+void HtmlTypicalDraw(benchmark::State& state) {
+    Fixture f;
+    html::load_page(*f.doc, typical_page(), "http://www.dilgrad.ru/index.htm");
+    html::layout(*f.doc, 492 - 16, f.fonts, f.pictures);
+    PcUi ui;
+    ui.painter = &f.painter;
+    html::PageView view;
+    view.scroll = f.doc->height / 2;
+    html::Frame frame;
+    frame.x = 10;
+    frame.y = 80;
+    frame.width = 492 - 16;
+    frame.height = 228;
+    for (auto _ : state) {
+        html::draw(ui, *f.doc, view, frame, f.pictures);
+        benchmark::DoNotOptimize(view.scroll);
+    }
+}
+BENCHMARK(HtmlTypicalDraw)->Unit(benchmark::kMicrosecond);
+
+void HtmlTypicalHit(benchmark::State& state) {
+    Fixture f;
+    html::load_page(*f.doc, typical_page(), "http://www.dilgrad.ru/index.htm");
+    html::layout(*f.doc, 492 - 16, f.fonts, f.pictures);
+    html::PageView view;
+    int y = 0;
+    for (auto _ : state) {
+        y = (y + 37) % f.doc->height;
+        benchmark::DoNotOptimize(html::hit(*f.doc, view, 200, y, INT_MAX));
+        benchmark::DoNotOptimize(html::word_at(*f.doc, view, f.fonts, 200, y, INT_MAX, true));
+    }
+}
+BENCHMARK(HtmlTypicalHit)->Unit(benchmark::kMicrosecond);
+
+} // namespace
