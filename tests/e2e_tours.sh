@@ -113,7 +113,7 @@ for f in shot90_nomodem.bmp shot91_list.bmp shot92_free.bmp shot93_dialling.bmp 
   [ -s "$data/$f" ] || fail "the dial-up tour left no $f"
 done
 grep -Eq '^line: connected at (9600|12000|14400) bit/s' "$data/demo.log" ||
-  fail "the modem did not connect: $(grep '^line: ' "$data/demo.log" || true)"
+  fail "the modem did not connect: $(grep '^line: ' "$data/demo.log" | iconv -f CP1251 -t UTF-8 || true)"
 echo "ok: /demonet"
 
 timeout 60 "$game" /audit || fail "the audit ended with status $?"

@@ -277,10 +277,13 @@ void act(GameState& game, const Step& step) {
             dialup_open_window(game);
             break;
         case NoteLine: {
-            char line[96];
-            std::snprintf(line, sizeof line, "line: %s at %d bit/s\r\n",
+            // With the last failure or drop, should the line not be up.
+            char line[512];
+            std::snprintf(line, sizeof line, "line: %s at %d bit/s (%s / %s / %s)\r\n",
                           dialup_state(game) == dialup::State::Connected ? "connected" : "not connected",
-                          dialup_speed(game));
+                          dialup_speed(game), game.pc.dialup.modem.failure_text.c_str(),
+                          game.pc.dialup.modem.notice.c_str(),
+                          std::string(pc_modal_text(game.pc.ui)).c_str());
             diag_log_append(game.app, line);
             break;
         }
