@@ -24,10 +24,11 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 # The server's own content, except that no provider is ever busy: the dial-up tour must connect.
+# Every tour registers a citizen from this one address, more than the hourly limit allows.
 cp -r "$here/../server/content" "$work/content"
 sed -i 's/^busy = .*/busy = 0/' "$work/content/dialup.ini"
 "$server" --listen "127.0.0.1:$port" --http-listen off --db "$work/server.db" --content "$work/content" \
-  --log-level warn &
+  --reg-per-hour 0 --log-level warn &
 server_pid=$!
 for _ in $(seq 50); do python3 -c "import socket; socket.create_connection(('127.0.0.1', $port), 1)" 2>/dev/null && break; sleep 0.1; done
 mkdir -p -m 0700 "$data"
@@ -113,7 +114,7 @@ for f in shot90_nomodem.bmp shot91_list.bmp shot92_free.bmp shot93_dialling.bmp 
   [ -s "$data/$f" ] || fail "the dial-up tour left no $f"
 done
 grep -Eq '^line: connected at (9600|12000|14400) bit/s' "$data/demo.log" ||
-  fail "the modem did not connect: $(grep '^line: ' "$data/demo.log" | iconv -f CP1251 -t UTF-8 || true)"
+  fail "the modem did not connect: $(grep '^line: ' "$data/demo.log" || true)"
 echo "ok: /demonet"
 
 timeout 60 "$game" /audit || fail "the audit ended with status $?"
