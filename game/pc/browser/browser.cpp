@@ -1,9 +1,10 @@
-// The browser window: the request for a page over the server link, its answer, and the page shown
-// through the HTML engine as the modem delivers it.
+// The browser windows: the requests for pages over the server link and their answers, and each
+// window's chrome and page as the modem delivers it.
 //
-// Index: [Requests] [Window] [Row]
+// Index: [Pages] [Requests] [Chrome] [Page area] [Row] [Public]
 #include "game/pc/browser/browser.h"
 
+#include "common/keys.h"
 #include "game/game_state.h"
 #include "game/net/link.h"
 #include "game/pc/apps.h"
@@ -17,11 +18,16 @@
 namespace {
 
 constexpr int kX = 0, kY = 0, kW = kPcScreenW, kH = 352;
-constexpr int kPageX = 4, kPageY = 52, kPageW = 488, kPageH = 274, kBar = 16;
-constexpr int kStatusY = 330;
+constexpr int kMenuY = kY + 23, kToolY = kY + 44, kAddressY = kY + 70;
+constexpr int kPageX = 4, kPageY = kY + 96, kPageW = 488, kPageH = 226, kBar = 16;
+constexpr int kStatusY = kY + 328;
 constexpr size_t kAddressMax = 199;
 constexpr double kResendAfter = 9, kGiveUpAfter = 25;
 
+constexpr char kTooManyWindows[] =
+    "Открыто слишком много окон обозревателя (не больше 10). Закройте ненужные и попробуйте снова.";
+constexpr char kAbout[] = "Интернет Обозреватель 5.0 для Шиндоус 2000. Сайты Сети, Избранное и журнал "
+                          "посещений — всё на этом компьютере.";
 constexpr char kTimeoutPage[] =
     "<html><head><title>Не удаётся открыть страницу</title></head><body bgcolor=\"#FFFFFF\"><table "
     "width=\"100%\" cellpadding=\"8\"><tr><td><font size=\"4\" color=\"#000080\"><b>Сервер не "
@@ -33,6 +39,18 @@ BrowserState& state(GameState& game) {
     return game.pc.browser;
 }
 
+BrowserWindow* active_window(GameState& game) {
+    BrowserState& b = state(game);
+    return b.active >= 0 && b.windows[static_cast<size_t>(b.active)].used
+               ? &b.windows[static_cast<size_t>(b.active)]
+               : nullptr;
+}
+
+int open_windows(const BrowserState& b) {
+    return static_cast<int>(
+        std::count_if(b.windows.begin(), b.windows.end(), [](const auto& w) { return w.used; }));
+}
+
 // Pictures are not fetched yet: every picture keeps its placeholder.
 class NoPictures final : public html::Pictures {
   public:
@@ -40,75 +58,108 @@ class NoPictures final : public html::Pictures {
     html::PictureView view(std::string_view) const override { return {}; }
 };
 
+// [Pages]
+
+void show_page(BrowserPage& p, std::string_view address, int status, int declared, std::string_view page) {
+    html::load_page(*p.doc, page, address);
+    p.address.assign(address.substr(0, kAddressMax));
+    p.status = status;
+    p.declared = std::max(declared, static_cast<int>(page.size()));
+    p.shown = true;
+    p.loading = 0;
+    p.laid_out_width = -1;
+    p.view = {};
+    p.awaiting = p.stopped = false;
+}
+
+std::string offline_page(std::string_view address) {
+    return std::string("<html><head><title>Автономный режим</title></head><body><font size=\"4\" "
+                       "color=\"#000080\"><b>Нет подключения</b></font><hr>Веб-страница ")
+        .append(address.substr(0, 80))
+        .append(" недоступна в автономном режиме. Чтобы её открыть, подключись к Интернету: "
+                "«Удалённый доступ» на рабочем столе.</body></html>");
+}
+
+// Bytes of the page delivered so far; a page made here has arrived whole.
+int delivered_bytes(const GameState& game, const BrowserPage& p) {
+    if (p.status == 0) return INT_MAX;
+    const double bytes = p.loading * dialup::bytes_per_second(dialup_speed(game));
+    return bytes >= p.declared ? INT_MAX : static_cast<int>(bytes);
+}
+
 // [Requests]
 
-void show_page(BrowserState& b, std::string_view address, int status, int declared, std::string_view page) {
-    html::load_page(*b.doc, page, address);
-    b.address.assign(address.substr(0, kAddressMax));
-    b.status = status;
-    b.declared = std::max(declared, static_cast<int>(page.size()));
-    b.page = true;
-    b.loading = 0;
-    b.laid_out_width = -1;
-    b.view = {};
-    b.awaiting = false;
+void send_request(GameState& game, const BrowserPage& p) {
+    const std::string number = std::to_string(p.request);
+    if (p.post.empty())
+        send_message(game, {"WGET", number, p.address});
+    else
+        send_message(game, {"WPOST", number, p.address, p.post});
 }
 
-void send_request(GameState& game) {
-    BrowserState& b = state(game);
-    const std::string number = std::to_string(b.request);
-    send_message(game, {"WGET", number, b.address});
-}
-
-void navigate(GameState& game, std::string_view address) {
-    BrowserState& b = state(game);
-    b.address.assign(address.substr(0, kAddressMax));
+// Asks the server for the address in window `w`; off-line, the page says how to go on-line.
+void load(GameState& game, BrowserWindow& w, std::string_view address, std::string_view post = {}) {
+    BrowserPage& p = w.page;
+    w.address_bar.assign(address.substr(0, kAddressMax));
+    w.address_focus = false;
     if (dialup_state(game) != dialup::State::Connected || game.link.state != LinkConnected) {
-        // Off-line: the page says how to go on-line.
-        const std::string page =
-            std::string("<html><head><title>Автономный режим</title></head><body><font size=\"4\" "
-                        "color=\"#000080\"><b>Нет подключения</b></font><hr>Веб-страница ")
-                .append(b.address.substr(0, 80))
-                .append(" недоступна в автономном режиме. Чтобы её открыть, подключись к Интернету: "
-                        "«Удалённый доступ» на рабочем столе.</body></html>");
-        show_page(b, b.address, 0, 0, page);
+        show_page(p, address, 0, 0, offline_page(address));
         return;
     }
-    ++b.request;
-    b.awaiting = true;
-    b.awaited_for = 0;
-    send_request(game);
-}
-
-// Waiting for the answer: sent once more after 9 s, given up after 25 s.
-void await_answer(GameState& game, double dt) {
     BrowserState& b = state(game);
-    if (!b.awaiting) return;
+    p.address.assign(address.substr(0, kAddressMax));
+    p.post.assign(post);
+    p.request = ++b.request;
+    p.awaiting = true;
+    p.resent = p.stopped = false;
+    p.awaited_for = 0;
+    send_request(game, p);
+}
+
+// Waiting for the answer: sent once more after 9 s, given up after 25 s, ended by a dropped line.
+void await_answer(GameState& game, BrowserPage& p, double dt) {
+    if (!p.awaiting) return;
     if (dialup_state(game) != dialup::State::Connected) {
-        b.awaiting = false;
+        p.awaiting = false;
         return;
     }
-    const double before = b.awaited_for;
-    b.awaited_for += dt;
-    if (before < kResendAfter && b.awaited_for >= kResendAfter) send_request(game);
-    if (b.awaited_for >= kGiveUpAfter) show_page(b, b.address, 408, 0, kTimeoutPage);
+    p.awaited_for += dt;
+    if (!p.resent && p.awaited_for >= kResendAfter) {
+        p.resent = true;
+        send_request(game, p);
+    }
+    if (p.awaited_for >= kGiveUpAfter) show_page(p, p.address, 408, 0, kTimeoutPage);
 }
 
-int delivered_bytes(const GameState& game, const BrowserState& b) {
-    if (b.status == 0) return INT_MAX; // a page made here
-    const double bytes = b.loading * dialup::bytes_per_second(dialup_speed(game));
-    return bytes >= b.declared ? INT_MAX : static_cast<int>(bytes);
+void stop(BrowserPage& p) {
+    p.awaiting = false;
+    p.stopped = true;
 }
 
-// [Window]
+void close_window(GameState& game, int index) {
+    BrowserState& b = state(game);
+    b.windows[static_cast<size_t>(index)] = BrowserWindow{};
+    if (b.active != index) return;
+    // The next open window comes to the front.
+    b.active = -1;
+    for (int i = 0; i < kBrowserWindows; ++i)
+        if (b.windows[static_cast<size_t>(i)].used) b.active = i;
+}
 
-std::string title(const BrowserState& b) {
-    const std::string& page_title = b.doc->title;
-    if (!b.page || page_title.empty()) return "Интернет Обозреватель";
+std::string home_address(const GameState& game) {
+    return std::string(dialup::start_page(dialup_kind(game)));
+}
+
+// [Chrome]
+
+std::string title(const BrowserPage& p) {
+    const std::string& page_title = p.doc->title;
+    if (!p.shown || page_title.empty()) return "Интернет Обозреватель";
     return std::string(page_title).append(" — Интернет Обозреватель");
 }
 
-const char* zone(const GameState& game) {
+const char* zone(const GameState& game, const BrowserPage& p) {
+    if (p.shown && p.status == 0 && !p.awaiting) return "Мой компьютер";
     switch (dialup_kind(game)) {
         case dialup::Kind::Free:
             return "Фринет";
@@ -122,71 +173,174 @@ const char* zone(const GameState& game) {
     return "Автономно";
 }
 
-void status_bar(GameState& game, int delivered) {
+void status_bar(GameState& game, BrowserPage& p) {
     PcUi& ui = game.pc.ui;
-    BrowserState& b = state(game);
+    const int delivered = delivered_bytes(game, p);
     pc_bevel(ui, kX + 4, kStatusY, 380, 18, Bevel::Sunken);
     pc_bevel(ui, kX + 388, kStatusY, 120, 18, Bevel::Sunken);
     const int ty = ui.painter->center_y(PcFont::Normal, kStatusY, 18);
+    html::Address scratch;
     std::string text = "Готово";
-    if (b.awaiting) {
+    if (p.view.hover_link >= 0) {
+        text = html::link_status(*p.doc, p.view.hover_link, scratch);
+    } else if (p.awaiting) {
         text = "Соединение с сервером...";
-    } else if (b.view.hover_link >= 0) {
-        html::Address scratch;
-        text = html::link_status(*b.doc, b.view.hover_link, scratch);
-    } else if (delivered < b.declared) {
+    } else if (p.stopped && delivered < p.declared) {
+        text = "Остановлено.";
+    } else if (p.shown && delivered < p.declared) {
         char line[64];
         std::snprintf(line, sizeof line, "Загрузка: %d из %d КБ...", delivered / 1024,
-                      (b.declared + 1023) / 1024);
+                      (p.declared + 1023) / 1024);
         text = line;
-        pc_progress(ui, kX + 276, kStatusY + 3, 100, 12, static_cast<float>(delivered) / b.declared);
+        pc_progress(ui, kX + 278, kStatusY + 3, 100, 12, static_cast<float>(delivered) / p.declared);
     }
-    ui.painter->clip(kX + 6, kStatusY, 268, 18);
+    ui.painter->clip(kX + 6, kStatusY, 270, 18);
     ui.painter->text(PcFont::Normal, kX + 8, ty, text, pc_colour::black);
     ui.painter->unclip();
-    ui.painter->text(PcFont::Normal, kX + 394, ty, zone(game), pc_colour::black);
+    ui.painter->text(PcFont::Normal, kX + 394, ty, zone(game, p), pc_colour::black);
 }
 
-void page_area(GameState& game, bool active) {
+constexpr std::string_view kMenuTitles[] = {"Файл", "Вид", "Справка"};
+constexpr int kMenus = 3;
+constexpr int kMenuWidths[kMenus] = {210, 130, 130};
+
+void menu_choice(GameState& game, int window, int menu, int item) {
+    BrowserWindow& w = state(game).windows[static_cast<size_t>(window)];
+    switch (menu * 10 + item) {
+        case 0: // "Создать окно"
+            browser_open(game, home_address(game));
+            break;
+        case 1: // "Открыть адрес..."
+            w.address_focus = true;
+            w.address_edit.caret = static_cast<int>(w.address_bar.size());
+            w.address_edit.anchor = 1;
+            break;
+        case 2: // "Начальная страница"
+            load(game, w, home_address(game));
+            break;
+        case 4: // "Закрыть"
+            close_window(game, window);
+            break;
+        case 10:
+            stop(w.page);
+            break;
+        case 11:
+            load(game, w, w.page.address, w.page.post);
+            break;
+        case 20: // "О программе"
+            pc_show_message(game.pc.ui, "Интернет Обозреватель", kAbout);
+            break;
+        default:
+            break;
+    }
+}
+
+void menu_drop(GameState& game, int window, int x, bool active) {
     PcUi& ui = game.pc.ui;
-    BrowserState& b = state(game);
+    BrowserWindow& w = state(game).windows[static_cast<size_t>(window)];
+    const int menu = w.menu_open - 1;
+    bool open = true;
+    int chosen = -1;
+    const int y = kMenuY + 19;
+    if (menu == 0) {
+        static constexpr std::string_view items[] = {"Создать окно\tCtrl+N", "Открыть адрес...",
+                                                     "Начальная страница", "", "Закрыть\tCtrl+W"};
+        chosen = pc_drop_menu(ui, x, y, kMenuWidths[0], items, 5, nullptr, open, active);
+    } else if (menu == 1) {
+        static constexpr std::string_view items[] = {"Остановить", "Обновить"};
+        chosen = pc_drop_menu(ui, x, y, kMenuWidths[1], items, 2, nullptr, open, active);
+    } else {
+        static constexpr std::string_view items[] = {"О программе"};
+        chosen = pc_drop_menu(ui, x, y, kMenuWidths[2], items, 1, nullptr, open, active);
+    }
+    if (!open) w.menu_open = 0;
+    if (chosen >= 0) {
+        w.menu_open = 0;
+        menu_choice(game, window, menu, chosen);
+    }
+}
+
+void tool_bar(GameState& game, BrowserWindow& w, bool active) {
+    PcUi& ui = game.pc.ui;
+    int x = kX + 6;
+    const auto button = [&](std::string_view label, bool available) {
+        const bool clicked = pc_flat_button(ui, x, kToolY, label, available, active);
+        x += pc_flat_button_width(*ui.painter, label) + 2;
+        return clicked;
+    };
+    if (button("Остановить", w.page.awaiting || delivered_bytes(game, w.page) < w.page.declared))
+        stop(w.page);
+    if (button("Обновить", !w.page.address.empty())) load(game, w, w.page.address, w.page.post);
+    if (button("Домой", true)) load(game, w, home_address(game));
+    ui.painter->fill(kX + 2, kToolY + 24, kW - 4, 1, pc_colour::shadow);
+    ui.painter->fill(kX + 2, kToolY + 25, kW - 4, 1, pc_colour::white);
+}
+
+void address_bar(GameState& game, BrowserWindow& w, bool active) {
+    PcUi& ui = game.pc.ui;
+    ui.painter->text(PcFont::Normal, kX + 8, ui.painter->center_y(PcFont::Normal, kAddressY, 20), "Адрес",
+                     pc_colour::black);
+    if (active && ui.in.left_click && ui.in.in(kX + 46, kAddressY, kW - 52, 20)) w.address_focus = true;
+    pc_edit_box(ui, w.address_edit, w.address_bar, kAddressMax, kX + 46, kAddressY, kW - 52, 20, 0,
+                w.address_focus && active, active);
+}
+
+// [Page area]
+
+void page_area(GameState& game, BrowserWindow& w, bool active) {
+    PcUi& ui = game.pc.ui;
+    BrowserPage& p = w.page;
     pc_bevel(ui, kPageX - 2, kPageY - 2, kPageW + kBar + 4, kPageH + 4, Bevel::Sunken);
-    if (!b.page) {
+    if (!p.shown) {
         ui.painter->fill(kPageX, kPageY, kPageW + kBar, kPageH, pc_colour::white);
         return;
     }
     const html::PainterFonts fonts(*ui.painter);
     static const NoPictures pictures;
-    if (b.laid_out_width != kPageW) {
-        html::layout(*b.doc, kPageW, fonts, pictures, &b.visited);
-        b.laid_out_width = kPageW;
+    if (p.laid_out_width != kPageW) {
+        html::layout(*p.doc, kPageW, fonts, pictures, &state(game).visited);
+        p.laid_out_width = kPageW;
+        p.view.selection = {};
     }
     html::Frame frame;
     frame.x = kPageX;
     frame.y = kPageY;
     frame.width = kPageW;
     frame.height = kPageH;
-    frame.delivered = delivered_bytes(game, b);
-    frame.time = b.loading;
-    frame.keys = active && ui.target == TargetBrowser;
-    frame.visited = &b.visited;
+    frame.delivered = delivered_bytes(game, p);
+    frame.time = p.loading;
+    frame.keys = active && !w.address_focus && ui.target == TargetBrowser;
+    frame.visited = &state(game).visited;
     if (!active) ui.in.left_click = ui.in.right_click = false;
-    const html::PageEvent event = html::page_input(ui, *b.doc, b.view, frame, fonts);
-    html::draw(ui, *b.doc, b.view, frame, pictures);
-    const int max_scroll = std::max(0, b.doc->height - kPageH);
-    b.view.scroll = std::clamp(b.view.scroll, 0, max_scroll);
-    pc_scroll_bar(ui, b.view.scroll, true, kPageX + kPageW, kPageY, kPageH, b.doc->height, kPageH, 16,
+    if (ui.in.left_click && ui.in.in(kPageX, kPageY, kPageW, kPageH)) w.address_focus = false;
+    const html::PageEvent event = html::page_input(ui, *p.doc, p.view, frame, fonts);
+    html::draw(ui, *p.doc, p.view, frame, pictures);
+    const int max_scroll = std::max(0, p.doc->height - kPageH);
+    p.view.scroll = std::clamp(p.view.scroll, 0, max_scroll);
+    pc_scroll_bar(ui, p.view.scroll, true, kPageX + kPageW, kPageY, kPageH, p.doc->height, kPageH, 16,
                   active);
     if (const int notches = pc_wheel_for(ui, TargetBrowser))
-        b.view.scroll = std::clamp(b.view.scroll - notches * 48, 0, max_scroll);
-    if (event.kind == html::PageEvent::Kind::open && !event.address.empty()) navigate(game, event.address);
+        p.view.scroll = std::clamp(p.view.scroll - notches * 48, 0, max_scroll);
+    switch (event.kind) {
+        case html::PageEvent::Kind::open:
+            if (event.new_window)
+                browser_open(game, event.address);
+            else
+                load(game, w, event.address);
+            break;
+        case html::PageEvent::Kind::submit:
+            load(game, w, event.address, event.post ? std::string_view(event.data) : std::string_view{});
+            break;
+        default:
+            break;
+    }
 }
 
 // [Row]
 
 bool row_is_open(const GameState& game) {
     const BrowserState& b = game.pc.browser;
-    return b.open && !b.minimised;
+    return b.active >= 0 && !b.minimised;
 }
 
 bool row_contains(const GameState& game, int x, int y) {
@@ -200,43 +354,88 @@ int row_target(const GameState&, int, int) {
 void row_frame(GameState& game, bool active) {
     BrowserState& b = state(game);
     PcUi& ui = game.pc.ui;
-    const double dt = b.last_time < 0 ? 0 : std::clamp(ui.in.time - b.last_time, 0.0, 0.25);
-    b.last_time = ui.in.time;
-    if (!b.open) return;
-    await_answer(game, dt);
-    if (b.page && !b.awaiting) b.loading += dt;
-    if (b.minimised) return;
-    pc_window_frame(ui, kX, kY, kW, kH, title(b), active);
+    if (!row_is_open(game)) return;
+    const int index = b.active;
+    BrowserWindow& w = b.windows[static_cast<size_t>(index)];
+    pc_window_frame(ui, kX, kY, kW, kH, title(w.page), active);
     if (active && pc_close_box_clicked(ui, kX, kY, kW)) {
-        b.open = false;
+        close_window(game, index);
         return;
     }
-    ui.painter->text(PcFont::Normal, kX + 8, kY + 30, "Адрес", pc_colour::black);
-    pc_bevel(ui, kX + 46, kY + 26, kW - 52, 20, Bevel::SunkenWhite);
-    ui.painter->text(PcFont::Normal, kX + 50, kY + 29,
-                     pc_fit_text(*ui.painter, PcFont::Normal, b.address, kW - 60), pc_colour::black);
-    page_area(game, active);
-    status_bar(game, delivered_bytes(game, b));
+    int title_x = kX + 4;
+    pc_menu_bar(ui, kX + 4, kMenuY, kMenuTitles, kMenus, w.menu_open, active, &title_x);
+    const PcInput input = ui.in;
+    const bool menu_up = w.menu_open != 0;
+    if (menu_up) ui.in.left_click = ui.in.right_click = false;
+    tool_bar(game, w, active);
+    address_bar(game, w, active);
+    page_area(game, w, active);
+    status_bar(game, w.page);
+    if (menu_up) {
+        ui.in.left_click = input.left_click;
+        ui.in.right_click = input.right_click;
+        menu_drop(game, index, title_x, active);
+    }
     if (ui.in.in(kX, kY, kW, kH)) ui.in.left_click = ui.in.right_click = false;
+}
+
+void row_keys(GameState& game) {
+    PcUi& ui = game.pc.ui;
+    BrowserWindow* w = active_window(game);
+    if (!w) return;
+    if (ui.in.ctrl && ui.in.key('N')) {
+        browser_open(game, home_address(game));
+        return;
+    }
+    if (ui.in.ctrl && ui.in.key('W')) {
+        close_window(game, state(game).active);
+        return;
+    }
+    if (!w->address_focus) return;
+    const unsigned result = pc_edit_keys(ui, w->address_edit, w->address_bar, kAddressMax, 0);
+    if (result & EditSubmit) load(game, *w, w->address_bar);
+}
+
+bool row_escape(GameState& game) {
+    BrowserWindow* w = active_window(game);
+    if (!w || w->menu_open == 0) return false;
+    w->menu_open = 0;
+    return true;
+}
+
+bool row_text_focus(const GameState& game) {
+    const BrowserState& b = game.pc.browser;
+    return row_is_open(game) && b.windows[static_cast<size_t>(b.active)].address_focus;
 }
 
 void row_task_buttons(const GameState& game, std::vector<TaskButton>& out) {
     const BrowserState& b = game.pc.browser;
-    if (!b.open) return;
-    std::string label = b.page && !b.doc->title.empty() ? b.doc->title : b.address;
-    if (label.empty()) label = b.awaiting ? "Соединение..." : "Пустая страница";
-    out.push_back(
-        {KindBrowser, 0, 3, label, row_is_open(game) && game.pc.ui.stack[kPcKinds - 1] == KindBrowser});
+    const bool front = row_is_open(game) && game.pc.ui.stack[kPcKinds - 1] == KindBrowser;
+    for (int i = 0; i < kBrowserWindows; ++i) {
+        const BrowserWindow& w = b.windows[static_cast<size_t>(i)];
+        if (!w.used) continue;
+        std::string label = w.page.shown && !w.page.doc->title.empty() ? w.page.doc->title : w.page.address;
+        if (label.empty()) label = w.page.awaiting ? "Соединение..." : "Пустая страница";
+        out.push_back({KindBrowser, i, 3, label, front && i == b.active});
+    }
 }
 
 void row_task_click(GameState& game, const TaskButton& button) {
-    state(game).minimised = button.pressed;
+    BrowserState& b = state(game);
+    if (button.pressed) {
+        b.minimised = true;
+        return;
+    }
+    b.minimised = false;
+    b.active = button.instance;
 }
 
-const PcApp kRow{row_is_open, row_contains, row_target,       row_frame,     nullptr,
-                 nullptr,     nullptr,      row_task_buttons, row_task_click};
+const PcApp kRow{row_is_open, row_contains,   row_target,       row_frame,     row_keys,
+                 row_escape,  row_text_focus, row_task_buttons, row_task_click};
 
 } // namespace
+
+// [Public]
 
 const PcApp& browser_app() {
     return kRow;
@@ -244,25 +443,45 @@ const PcApp& browser_app() {
 
 void browser_open(GameState& game, std::string_view address) {
     BrowserState& b = state(game);
-    b.open = true;
+    const auto free = std::find_if(b.windows.begin(), b.windows.end(), [](const auto& w) { return !w.used; });
+    if (free == b.windows.end()) {
+        pc_show_message(game.pc.ui, "Интернет Обозреватель", kTooManyWindows);
+        return;
+    }
+    free->used = true;
+    b.active = static_cast<int>(free - b.windows.begin());
     b.minimised = false;
     pc_bring_to_front(game.pc.ui, KindBrowser);
     game.pc.ui.target = TargetBrowser;
-    navigate(game, address);
+    load(game, *free, address);
 }
 
 bool browser_is_open(const GameState& game) {
-    return game.pc.browser.open;
+    return open_windows(game.pc.browser) > 0;
+}
+
+void browser_frame(GameState& game, float dt) {
+    for (BrowserWindow& w : state(game).windows) {
+        if (!w.used) continue;
+        await_answer(game, w.page, dt);
+        if (w.page.shown && !w.page.awaiting && !w.page.stopped) w.page.loading += dt;
+    }
 }
 
 void browser_on_page(GameState& game, const dgc::Line& line) {
-    BrowserState& b = state(game);
-    if (line.size() < 6 || !b.awaiting) return;
+    if (line.size() < 6) return;
     int number = -1, status = 0, declared = 0;
     const auto read = [](std::string_view field, int& out) {
         return std::from_chars(field.data(), field.data() + field.size(), out).ec == std::errc{};
     };
-    if (!read(line[1], number) || number != b.request || !read(line[3], status)) return;
+    if (!read(line[1], number) || !read(line[3], status)) return;
     read(line[4], declared);
-    show_page(b, line[2], status, declared, line[5]);
+    // Request numbers are unique across the windows: the answer finds the one window waiting for it.
+    for (BrowserWindow& w : state(game).windows) {
+        BrowserPage& p = w.page;
+        if (!w.used || !p.awaiting || p.request != number) continue;
+        show_page(p, line[2], status, declared, line[5]);
+        w.address_bar = p.address;
+        return;
+    }
 }

@@ -1,11 +1,13 @@
-// "Интернет Обозреватель", the first part: one window that asks the server for a page over the
-// modem's line (WGET), takes its answer (WPAGE) and shows it growing at the modem's pace through the
-// HTML engine, with the address bar, the page's scroll bar and the status bar.
+// "Интернет Обозреватель": up to ten windows, each asking the server for pages over the modem's line
+// (WGET) and showing the answers (WPAGE) growing at the modem's pace through the HTML engine, with
+// the menu bar, the tool bar, the address field and the status bar.
 #pragma once
 
 #include "common/dgc.h"
 #include "game/pc/html/html.h"
+#include "game/pc/ui/pc_ui.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,27 +15,47 @@
 struct GameState;
 struct PcApp;
 
-struct BrowserState {
-    bool open = false, minimised = false;
-    std::string address; // the address bar, at most 199 characters
-    int request = 0;     // the last request number sent (counts up for the whole run)
-    bool awaiting = false;
+constexpr int kBrowserWindows = 10;
+
+// The page one window shows or waits for.
+struct BrowserPage {
+    std::string address; // at most 199 characters
+    int request = -1;    // the request awaited or answered last
+    int status = 0;      // 0: a page made here (local)
+    int declared = 0;    // bytes, for the modem's pace
+    bool shown = false;  // the document holds a page
+    bool awaiting = false, resent = false, stopped = false;
     double awaited_for = 0; // seconds since the request was sent
-    int status = 0;         // of the page shown; 0 before the first answer
+    double loading = 0;     // seconds since the page began to arrive
+    std::string post;       // a form's data, kept for re-sending
     std::unique_ptr<html::Document> doc = std::make_unique<html::Document>();
-    bool page = false; // the document holds a page
-    int declared = 0;  // the page's declared size in bytes
-    double loading = 0;
     int laid_out_width = -1;
     html::PageView view;
-    html::Visited visited;
-    double last_time = -1; // the running time of the last frame drawn
 };
 
-// The row of the browser window in the table of programs.
+struct BrowserWindow {
+    bool used = false;
+    BrowserPage page;
+    std::string address_bar;
+    EditState address_edit;
+    bool address_focus = false;
+    int menu_open = 0; // 0 or the open title + 1
+};
+
+struct BrowserState {
+    std::array<BrowserWindow, kBrowserWindows> windows;
+    int active = -1; // the window in front
+    bool minimised = false;
+    int request = 0; // the last request number sent: unique across the windows for the whole run
+    html::Visited visited;
+};
+
+// The row of the browser windows in the table of programs.
 const PcApp& browser_app();
-// Opens the window (when closed) and goes to the address.
+// Opens a new window (when fewer than ten are open) and goes to the address.
 void browser_open(GameState& game, std::string_view address);
 bool browser_is_open(const GameState& game);
+// Every frame, wherever the player is: the waits for answers and the pages' loading clocks.
+void browser_frame(GameState& game, float dt);
 // A WPAGE the modem passed on.
 void browser_on_page(GameState& game, const dgc::Line& line);

@@ -217,6 +217,7 @@ void dialup_open_window(GameState& game) {
 
 void dialup_frame(GameState& game, float dt) {
     apply(game, frame(state(game).modem, dt, link_up(game)));
+    browser_frame(game, dt);
 }
 
 void dialup_hang_up(GameState& game, std::string_view text) {

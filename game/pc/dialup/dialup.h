@@ -26,7 +26,8 @@ struct DialupState {
 const PcApp& dialup_app();
 void dialup_open_window(GameState& game);
 
-// Every frame of the game, wherever the player is: the modem's clock and the redial.
+// Every frame of the game, wherever the player is: the modem's clock and the redial, and the
+// network work of the programs that use the line.
 void dialup_frame(GameState& game, float dt);
 // The home's part of each frame while the player is at home: card billing, drops when the line or
 // the computer goes, and the disconnect notice as a game message.
