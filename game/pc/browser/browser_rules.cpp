@@ -195,21 +195,23 @@ bool write_cache_file(const std::string& data_folder, const CacheKind& kind, con
 }
 
 // The file's content after its header's address line, when that line names the address exactly.
-std::optional<std::string> read_cache_file(const std::string& data_folder, const CacheKind& kind,
-                                           const std::string& name, std::string_view address,
-                                           size_t max_body) {
-    std::string content;
+// The file is measured first, so that it is read in one piece into a buffer of its size.
+bool read_cache_file(const std::string& data_folder, const CacheKind& kind, const std::string& name,
+                     std::string_view address, size_t max_body, std::string& body) {
+    const std::string rel = in_cache_folder(name);
+    plat::RootEntry file;
     uint64_t size = 0;
-    if (!header_address(address) ||
-        !plat::root_load(data_folder, in_cache_folder(name), content, max_body + kMaxHeader, &size) ||
-        size != content.size())
-        return std::nullopt;
+    if (!header_address(address) || !plat::root_stat(data_folder, rel, file) || file.folder ||
+        file.size > max_body + kMaxHeader || !plat::root_load(data_folder, rel, body, file.size, &size) ||
+        size != body.size())
+        return false;
     const std::string_view magic = kind.magic;
-    const std::string_view all = content;
+    const std::string_view all = body;
     if (!all.starts_with(magic) || all.substr(magic.size(), address.size()) != address ||
         all.substr(magic.size() + address.size(), 1) != "\n")
-        return std::nullopt;
-    return content.substr(magic.size() + address.size() + 1);
+        return false;
+    body.erase(0, magic.size() + address.size() + 1);
+    return true;
 }
 
 } // namespace
@@ -232,15 +234,16 @@ bool store_page(const std::string& data_folder, std::string_view address, int de
 }
 
 bool find_page(const std::string& data_folder, std::string_view address, std::string& page, int& declared) {
-    const auto rest =
-        read_cache_file(data_folder, kPageKind, page_file_name(address), address, kMaxCachedPage);
-    if (!rest) return false;
-    const size_t end = rest->find('\n');
-    const size_t size = end == std::string::npos ? 0 : rest->size() - end - 1;
-    if (size == 0 || size > kMaxCachedPage ||
-        !text::parse_number(std::string_view(*rest).substr(0, end), declared, INT_MIN, INT_MAX))
+    std::string body;
+    if (!read_cache_file(data_folder, kPageKind, page_file_name(address), address, kMaxCachedPage, body))
         return false;
-    page = rest->substr(end + 1);
+    const size_t end = body.find('\n');
+    const size_t size = end == std::string::npos ? 0 : body.size() - end - 1;
+    if (size == 0 || size > kMaxCachedPage ||
+        !text::parse_number(std::string_view(body).substr(0, end), declared, INT_MIN, INT_MAX))
+        return false;
+    body.erase(0, end + 1);
+    page = std::move(body);
     return true;
 }
 
@@ -257,10 +260,12 @@ bool store_picture(const std::string& data_folder, std::string_view address, std
 }
 
 bool find_picture(const std::string& data_folder, std::string_view address, std::string& bytes) {
-    auto rest =
-        read_cache_file(data_folder, kPictureKind, picture_file_name(address), address, kMaxCachedPicture);
-    if (!rest || rest->empty() || rest->size() > kMaxCachedPicture) return false;
-    bytes = std::move(*rest);
+    std::string body;
+    if (!read_cache_file(data_folder, kPictureKind, picture_file_name(address), address, kMaxCachedPicture,
+                         body) ||
+        body.empty() || body.size() > kMaxCachedPicture)
+        return false;
+    bytes = std::move(body);
     return true;
 }
 
