@@ -60,9 +60,9 @@ bool may_redirect(std::string_view from, std::string_view to) {
 }
 
 bool form_has_password(const html::Document& doc, int form) {
+    if (form < 0) return false;
     for (int c = 0; c < doc.control_count; ++c)
-        if (doc.controls[c].form == form && form >= 0 && doc.controls[c].kind == html::ControlKind::password)
-            return true;
+        if (doc.controls[c].form == form && doc.controls[c].kind == html::ControlKind::password) return true;
     return false;
 }
 
@@ -736,11 +736,6 @@ std::string link_address(std::string_view address) {
     return out;
 }
 
-// Only web and local pages become links: an about: command from the list would run as the page's own.
-bool linkable(std::string_view address) {
-    return is_http(address) || is_file(address);
-}
-
 void page_head(std::string& out, std::string_view title, AboutPage current) {
     out += "<html><head><title>";
     out += title;
@@ -763,12 +758,13 @@ void page_head(std::string& out, std::string_view title, AboutPage current) {
     out += "<td align=\"right\"><font size=\"1\">Начальная страница</font></td></tr></table><br>";
 }
 
-void favourite_link(std::string& out, const Favourite& f) {
-    const std::string shown = escape_html(f.name.empty() ? f.address : f.name);
-    if (linkable(f.address))
-        out += "<a href=\"" + link_address(f.address) + "\">" + shown + "</a>";
-    else
-        out += shown;
+// The text, escaped, as a link to the address (only web and local pages: an about: command from
+// the list would run as the page's own).
+void link_to(std::string& out, std::string_view address, std::string_view text) {
+    const bool link = is_http(address) || is_file(address);
+    if (link) out += "<a href=\"" + link_address(address) + "\">";
+    out += escape_html(text.empty() ? address : text);
+    if (link) out += "</a>";
 }
 
 // A group of the start page: its folder's name, then its favourites with their descriptions.
@@ -808,7 +804,7 @@ void start_page(std::string& out, const Favourites& f) {
             for (size_t g = column == 0 ? 0 : split; g < (column == 0 ? split : groups.size()); ++g) {
                 out += "<b>" + escape_html(groups[g].title) + "</b><br>";
                 for (const Favourite* fav : groups[g].items) {
-                    favourite_link(out, *fav);
+                    link_to(out, fav->address, fav->name);
                     out += "<br>";
                     if (!fav->description.empty())
                         out += "<font size=\"1\" color=\"#808080\">" + escape_html(fav->description) +
@@ -831,11 +827,7 @@ void journal_page(std::string& out, const Journal& journal) {
     page_head(out, "Журнал", AboutPage::journal);
     if (journal.empty()) out += "<p>Журнал пуст: вы ещё не открывали сайты Сети.</p>";
     for (const JournalEntry& e : journal) {
-        const std::string title = escape_html(e.title.empty() ? e.address : e.title);
-        if (linkable(e.address))
-            out += "<a href=\"" + link_address(e.address) + "\">" + title + "</a>";
-        else
-            out += title;
+        link_to(out, e.address, e.title);
         out += " <font color=\"#808080\">" + escape_html(e.address) + "</font><br>";
     }
 }
@@ -965,36 +957,39 @@ std::string escape_html(std::string_view text) {
 // [Help page]
 
 std::string help_page_html() {
-    return "<html><head><title>Справка Шиндоус 2000: с чего начать</title></head>"
-           "<body bgcolor=\"#FFFFF0\" text=\"#000000\" link=\"#0000C0\" vlink=\"#0000C0\">"
-           "<h2>С чего начать</h2>"
-           "<p><b>Как выйти в Сеть.</b> Дважды щёлкни значок «Удалённый доступ» на рабочем столе. Фринет по "
-           "номеру "
-           "52-00-52 — бесплатно, но открывает только сайты зоны " +
-           std::string(dialup::kFreeZone) +
-           ". Весь Интернет — по карточке удалённого доступа из киоска во дворе. Пока ты в Сети, телефон "
-           "занят: никто не дозвонится.</p>"
-           "<p>Первым делом загляни на страницу Фринета <a href=\"http://www.frinet.free/help.htm\">«С чего "
-           "начать»</a>: там рассказано, как подключиться и что есть в Сети.</p>"
-           "<p><b>Программы на этом компьютере</b></p><ul>"
-           "<li><b>Блокнот</b> — пиши в нём HTML-странички и сохраняй в папку «Мои сайты». Двойной щелчок по "
-           "странице в «Моих документах» открывает её в обозревателе, а «Файл», «Изменить» в Проводнике — "
-           "снова в "
-           "Блокноте."
-           "<li><b>Проводник</b> — «Мои документы»: настоящая папка «Мои документы\\Dialgrad Veve» с папками "
-           "«Мои "
-           "сайты», «Картинки» и «Загрузки»."
-           "<li><b>Кнопкодел 2000</b> — кнопки 88 на 31 и баннеры 468 на 60 для твоего сайта."
-           "<li><b>Пиксель-Сжим 2000</b> — сжимает картинки, чтобы странички грузились быстрее."
-           "<li><b>Почта Экспресс</b> — письма; кнопка «Доставить» отправляет и получает почту."
-           "<li><b>Сапёр</b> — когда надо передохнуть.</ul>"
-           "<p><b>Что можно скачать в Сети:</b> FTP-Курьер, чтобы выложить сайт на сервер, пейджер DialCQ и "
-           "«Косынку» — в каталогах программ и игр.</p>"
-           "<p><b>Вдали от компьютера:</b> клавиша I открывает рюкзак, клавиши 1–5 быстро берут вещи из "
-           "него, "
-           "F1 — подсказка по управлению.</p>"
-           "<p><font size=\"1\">Esc — встать из-за компьютера. Ночью мама не разрешает сидеть за "
-           "компьютером.</font></p></body></html>";
+    // clang-format off
+    std::string page =
+        "<html><head><title>Справка Шиндоус 2000: с чего начать</title></head>"
+        "<body bgcolor=\"#FFFFF0\" text=\"#000000\" link=\"#0000C0\" vlink=\"#0000C0\">"
+        "<h2>С чего начать</h2>"
+        "<p><b>Как выйти в Сеть.</b> Дважды щёлкни значок «Удалённый доступ» на рабочем столе. "
+        "Фринет по номеру 52-00-52 — бесплатно, но открывает только сайты зоны ";
+    page += dialup::kFreeZone;
+    page +=
+        ". Весь Интернет — по карточке удалённого доступа из киоска во дворе. "
+        "Пока ты в Сети, телефон занят: никто не дозвонится.</p>"
+        "<p>Первым делом загляни на страницу Фринета "
+        "<a href=\"http://www.frinet.free/help.htm\">«С чего начать»</a>: "
+        "там рассказано, как подключиться и что есть в Сети.</p>"
+        "<p><b>Программы на этом компьютере</b></p><ul>"
+        "<li><b>Блокнот</b> — пиши в нём HTML-странички и сохраняй в папку «Мои сайты». "
+        "Двойной щелчок по страничке в «Моих документах» открывает её в обозревателе, "
+        "а меню Проводника «Файл», пункт «Изменить» — снова в Блокноте."
+        "<li><b>Проводник</b> — «Мои документы»: настоящая папка «Мои документы\\Dialgrad Veve» "
+        "с папками «Мои сайты», «Картинки» и «Загрузки»."
+        "<li><b>Кнопкодел 2000</b> — кнопки 88 на 31 и баннеры 468 на 60 для твоего сайта."
+        "<li><b>Пиксель-Сжим 2000</b> — сжимает картинки, чтобы странички грузились быстрее."
+        "<li><b>Почта Экспресс</b> — письма; кнопка «Доставить» отправляет и получает почту."
+        "<li><b>Сапёр</b> — когда надо передохнуть.</ul>"
+        "<p><b>Что можно скачать в Сети:</b> FTP-Курьер, чтобы выложить сайт на сервер, "
+        "пейджер DialCQ и «Косынку» — в каталогах программ и игр.</p>"
+        "<p><b>Вдали от компьютера:</b> клавиша I открывает рюкзак, клавиши 1–5 быстро берут вещи из него, "
+        "F1 — подсказка по управлению.</p>"
+        "<p><font size=\"1\">Esc — встать из-за компьютера. "
+        "Ночью мама не разрешает сидеть за компьютером.</font></p>"
+        "</body></html>";
+    // clang-format on
+    return page;
 }
 
 // [Pictures arriving]
