@@ -9,6 +9,7 @@
 #include "game/net/link.h"
 #include "game/pc/apps.h"
 #include "game/pc/dialup/dialup.h"
+#include "platform/platform.h"
 
 #include <algorithm>
 #include <charconv>
@@ -70,6 +71,16 @@ void show_page(BrowserPage& p, std::string_view address, int status, int declare
     p.laid_out_width = -1;
     p.view = {};
     p.awaiting = p.stopped = false;
+    p.shown_for = 0;
+    p.journaled = false;
+}
+
+void read_settings(GameState& game) {
+    BrowserState& b = state(game);
+    if (b.settings_read) return;
+    b.settings_read = true;
+    b.favourites = web::load_favourites(game.app.settings_path);
+    b.journal = web::load_journal(game.app.settings_path);
 }
 
 std::string offline_page(std::string_view address) {
@@ -98,10 +109,28 @@ void send_request(GameState& game, const BrowserPage& p) {
 }
 
 // Asks the server for the address in window `w`; off-line, the page says how to go on-line.
+// The pages made here: about: pages (their commands applied when `origin` allows) and the help page.
+bool load_local(GameState& game, BrowserWindow& w, std::string_view address, std::string_view origin) {
+    BrowserState& b = state(game);
+    if (address == web::kHelpAddress) {
+        show_page(w.page, address, 0, 0, web::help_page_html());
+        return true;
+    }
+    if (!web::is_about(address)) return false;
+    read_settings(game);
+    const web::AboutAnswer answer = web::about_command(address, origin, b.favourites);
+    if (answer.changed) web::save_favourites(game.app.settings_path, b.favourites);
+    if (answer.connect) dialup_open_window(game);
+    show_page(w.page, address, 0, 0, web::about_html(answer, b.favourites, b.journal));
+    return true;
+}
+
 void load(GameState& game, BrowserWindow& w, std::string_view address, std::string_view post = {}) {
     BrowserPage& p = w.page;
+    const std::string origin = p.address;
     w.address_bar.assign(address.substr(0, kAddressMax));
     w.address_focus = false;
+    if (load_local(game, w, address, origin)) return;
     if (dialup_state(game) != dialup::State::Connected || game.link.state != LinkConnected) {
         show_page(p, address, 0, 0, offline_page(address));
         return;
@@ -131,6 +160,19 @@ void await_answer(GameState& game, BrowserPage& p, double dt) {
     if (p.awaited_for >= kGiveUpAfter) show_page(p, p.address, 408, 0, kTimeoutPage);
 }
 
+// A new navigation: into the back/forward list, then loaded.
+void navigate(GameState& game, BrowserWindow& w, std::string_view address, std::string_view post = {}) {
+    w.history.set_scroll(w.page.view.scroll);
+    w.history.add(address.substr(0, kAddressMax));
+    load(game, w, address, post);
+}
+
+void step(GameState& game, BrowserWindow& w, bool forward) {
+    w.history.set_scroll(w.page.view.scroll);
+    const web::BackForward::Entry* entry = forward ? w.history.forward() : w.history.back();
+    if (entry) load(game, w, entry->address);
+}
+
 void stop(BrowserPage& p) {
     p.awaiting = false;
     p.stopped = true;
@@ -147,7 +189,7 @@ void close_window(GameState& game, int index) {
 }
 
 std::string home_address(const GameState& game) {
-    return std::string(dialup::start_page(dialup_kind(game)));
+    return plat::ini_get(game.app.settings_path, "web", "home", "about:home").substr(0, kAddressMax);
 }
 
 // [Chrome]
@@ -216,7 +258,7 @@ void menu_choice(GameState& game, int window, int menu, int item) {
             w.address_edit.anchor = 1;
             break;
         case 2: // "Начальная страница"
-            load(game, w, home_address(game));
+            navigate(game, w, "about:home");
             break;
         case 4: // "Закрыть"
             close_window(game, window);
@@ -227,7 +269,10 @@ void menu_choice(GameState& game, int window, int menu, int item) {
         case 11:
             load(game, w, w.page.address, w.page.post);
             break;
-        case 20: // "О программе"
+        case 20:
+            navigate(game, w, web::kHelpAddress);
+            break;
+        case 21: // "О программе"
             pc_show_message(game.pc.ui, "Интернет Обозреватель", kAbout);
             break;
         default:
@@ -250,8 +295,8 @@ void menu_drop(GameState& game, int window, int x, bool active) {
         static constexpr std::string_view items[] = {"Остановить", "Обновить"};
         chosen = pc_drop_menu(ui, x, y, kMenuWidths[1], items, 2, nullptr, open, active);
     } else {
-        static constexpr std::string_view items[] = {"О программе"};
-        chosen = pc_drop_menu(ui, x, y, kMenuWidths[2], items, 1, nullptr, open, active);
+        static constexpr std::string_view items[] = {"С чего начать", "О программе"};
+        chosen = pc_drop_menu(ui, x, y, kMenuWidths[2], items, 2, nullptr, open, active);
     }
     if (!open) w.menu_open = 0;
     if (chosen >= 0) {
@@ -268,10 +313,13 @@ void tool_bar(GameState& game, BrowserWindow& w, bool active) {
         x += pc_flat_button_width(*ui.painter, label) + 2;
         return clicked;
     };
+    if (button("Назад", w.history.can_back())) step(game, w, false);
+    if (button("Вперёд", w.history.can_forward())) step(game, w, true);
     if (button("Остановить", w.page.awaiting || delivered_bytes(game, w.page) < w.page.declared))
         stop(w.page);
     if (button("Обновить", !w.page.address.empty())) load(game, w, w.page.address, w.page.post);
-    if (button("Домой", true)) load(game, w, home_address(game));
+    if (button("Домой", true)) navigate(game, w, home_address(game));
+    if (button("Избранное", true)) navigate(game, w, "about:home");
     ui.painter->fill(kX + 2, kToolY + 24, kW - 4, 1, pc_colour::shadow);
     ui.painter->fill(kX + 2, kToolY + 25, kW - 4, 1, pc_colour::white);
 }
@@ -326,10 +374,14 @@ void page_area(GameState& game, BrowserWindow& w, bool active) {
             if (event.new_window)
                 browser_open(game, event.address);
             else
-                load(game, w, event.address);
+                navigate(game, w, event.address);
             break;
         case html::PageEvent::Kind::submit:
-            load(game, w, event.address, event.post ? std::string_view(event.data) : std::string_view{});
+            navigate(game, w, event.address, event.post ? std::string_view(event.data) : std::string_view{});
+            break;
+        case html::PageEvent::Kind::back:
+        case html::PageEvent::Kind::forward:
+            step(game, w, event.kind == html::PageEvent::Kind::forward);
             break;
         default:
             break;
@@ -393,7 +445,7 @@ void row_keys(GameState& game) {
     }
     if (!w->address_focus) return;
     const unsigned result = pc_edit_keys(ui, w->address_edit, w->address_bar, kAddressMax, 0);
-    if (result & EditSubmit) load(game, *w, w->address_bar);
+    if (result & EditSubmit) navigate(game, *w, w->address_bar);
 }
 
 bool row_escape(GameState& game) {
@@ -453,7 +505,7 @@ void browser_open(GameState& game, std::string_view address) {
     b.minimised = false;
     pc_bring_to_front(game.pc.ui, KindBrowser);
     game.pc.ui.target = TargetBrowser;
-    load(game, *free, address);
+    navigate(game, *free, address.empty() ? std::string_view("about:home") : address);
 }
 
 bool browser_is_open(const GameState& game) {
@@ -461,10 +513,21 @@ bool browser_is_open(const GameState& game) {
 }
 
 void browser_frame(GameState& game, float dt) {
-    for (BrowserWindow& w : state(game).windows) {
+    BrowserState& b = state(game);
+    for (BrowserWindow& w : b.windows) {
         if (!w.used) continue;
-        await_answer(game, w.page, dt);
-        if (w.page.shown && !w.page.awaiting && !w.page.stopped) w.page.loading += dt;
+        BrowserPage& p = w.page;
+        await_answer(game, p, dt);
+        if (!p.shown || p.awaiting) continue;
+        if (!p.stopped) p.loading += dt;
+        p.shown_for += dt;
+        // A page from the Net shown for half a second goes to the front of the journal.
+        if (!p.journaled && p.shown_for > web::kJournalAfter && p.status == 200 && p.post.empty()) {
+            p.journaled = true;
+            read_settings(game);
+            if (web::record_visit(b.journal, p.address, p.doc->title))
+                web::save_journal(game.app.settings_path, b.journal);
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/dgc.h"
+#include "game/pc/browser/browser_rules.h"
 #include "game/pc/html/html.h"
 #include "game/pc/ui/pc_ui.h"
 
@@ -28,6 +29,8 @@ struct BrowserPage {
     double awaited_for = 0; // seconds since the request was sent
     double loading = 0;     // seconds since the page began to arrive
     std::string post;       // a form's data, kept for re-sending
+    double shown_for = 0;   // seconds the page has been shown (the journal records it after 0.5 s)
+    bool journaled = false;
     std::unique_ptr<html::Document> doc = std::make_unique<html::Document>();
     int laid_out_width = -1;
     html::PageView view;
@@ -40,6 +43,7 @@ struct BrowserWindow {
     EditState address_edit;
     bool address_focus = false;
     int menu_open = 0; // 0 or the open title + 1
+    web::BackForward history;
 };
 
 struct BrowserState {
@@ -48,11 +52,15 @@ struct BrowserState {
     bool minimised = false;
     int request = 0; // the last request number sent: unique across the windows for the whole run
     html::Visited visited;
+    bool settings_read = false; // the favourites and the journal, read on first use
+    web::Favourites favourites;
+    web::Journal journal;
 };
 
 // The row of the browser windows in the table of programs.
 const PcApp& browser_app();
-// Opens a new window (when fewer than ten are open) and goes to the address.
+// Opens a new window (when fewer than ten are open) and goes to the address (the start page when
+// empty).
 void browser_open(GameState& game, std::string_view address);
 bool browser_is_open(const GameState& game);
 // Every frame, wherever the player is: the waits for answers and the pages' loading clocks.

@@ -16,13 +16,16 @@ struct BrowserDesk : PcDeskFixture {
     }
     std::string sent() { return std::exchange(game->link.send_queue, {}); }
     void answer(int number, std::string_view address, std::string_view html, int status = 200) {
-        link_dispatch(*game, make_line({"WPAGE", std::to_string(number), std::string(address),
-                                        std::to_string(status), std::to_string(html.size()), std::string(html)}));
+        link_dispatch(*game,
+                      make_line({"WPAGE", std::to_string(number), std::string(address),
+                                 std::to_string(status), std::to_string(html.size()), std::string(html)}));
     }
     void wait(float seconds) {
         for (float t = 0; t < seconds; t += 0.1f) browser_frame(*game, 0.1f);
     }
-    const BrowserPage& page(int window) const { return game->pc.browser.windows[static_cast<size_t>(window)].page; }
+    const BrowserPage& page(int window) const {
+        return game->pc.browser.windows[static_cast<size_t>(window)].page;
+    }
 };
 
 TEST_F(BrowserDesk, RequestNumbersAreUniqueAcrossWindowsAndALateAnswerFindsNoWindow) {

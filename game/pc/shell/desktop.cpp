@@ -232,7 +232,7 @@ void shell_open_program(GameState& game, Program program) {
             dialup_open_window(game);
             break;
         case Program::Browser:
-            if (!browser_is_open(game)) browser_open(game, dialup::start_page(dialup_kind(game)));
+            if (!browser_is_open(game)) browser_open(game, "");
             break;
         default:
             break; // the programs still to come have no window yet
