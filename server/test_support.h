@@ -132,6 +132,25 @@ reach = .free
         line(id, {"GUEST", ""});
         return id;
     }
+    // A registered citizen, connected again with the token and at home, whose card 2 holds an hour.
+    ClientId citizen(const std::string& nick, int64_t* account = nullptr) {
+        const ClientId first = guest();
+        line(first, {"REG", nick, "secret1", "1", "1990", "Омск", "1.0.0.0.0.0"});
+        const Fields ok = named(take(first), "OK").back();
+        server->on_disconnect(first, now);
+        HomeState home;
+        const int64_t id = std::stoll(ok.at(2));
+        EXPECT_EQ(storage->load_home(id, home), StoreResult::Ok);
+        home.cards.seconds[1] = 3600;
+        EXPECT_EQ(storage->save_home(id, home), StoreResult::Ok);
+        if (account) *account = id;
+        const ClientId client = connect();
+        line(client, {"HELLO", "DGC/1", "118", "win32"});
+        line(client, {"TOKEN", ok.at(10)});
+        line(client, {"JOIN", "home"});
+        take(client);
+        return client;
+    }
     // Moves time on, ticking every 100 ms as the network does.
     void advance(double seconds) {
         const auto steps = static_cast<int>(std::lround(seconds * 10));

@@ -290,11 +290,10 @@ bool WebSites::read_redirects(std::string_view text, std::string& error) {
         error);
 }
 
-// One section per program, named by its key: size, description, and one or more addresses.
+// One section per program, named by its key: size and description, then one or more addresses.
 bool WebSites::read_downloads(std::string_view text, std::string& error) {
-    std::map<std::string, WebDownload> programs;
-    std::vector<std::pair<std::string, std::string>> addresses; // program, address
-    const bool read = read_ini(
+    std::map<std::string, WebDownload, std::less<>> programs;
+    return read_ini(
         text,
         [&](std::string_view section, std::string_view key, std::string_view value, std::string& why) {
             WebDownload& d = programs[std::string(section)];
@@ -304,22 +303,12 @@ bool WebSites::read_downloads(std::string_view text, std::string& error) {
             } else if (key == "description") {
                 if (cp1251::from_utf8_strict(value, d.description)) return true;
             } else if (key == "address") {
-                addresses.emplace_back(section, value);
-                return true;
+                return add_download(value, d, why);
             }
             why = "bad " + std::string(key);
             return false;
         },
         error);
-    if (!read) return false;
-    for (const auto& [program, address] : addresses) {
-        std::string why;
-        if (!add_download(address, programs[program], why)) {
-            error = "[" + program + "]: " + why;
-            return false;
-        }
-    }
-    return true;
 }
 
 size_t WebSites::load(const std::string& folder) {

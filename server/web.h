@@ -64,8 +64,9 @@ class WebSites {
     // The address answers 290 with the program.
     bool add_download(std::string_view address, const WebDownload& program, std::string& why);
     // Adds every file under `folder`/<host>/ (.gif, .jpg and .jpeg files are pictures, the others
-    // pages) and the folder's redirects.ini and downloads.ini. Refused files and lines are logged and
-    // left out. Returns the number of pages and pictures added.
+    // pages) and the folder's redirects.ini and downloads.ini. Refused files are logged and left out,
+    // and so is the rest of an .ini file from a bad line on. Returns the number of pages and pictures
+    // added.
     size_t load(const std::string& folder);
 
     bool has_host(std::string_view host) const { return hosts_.find(host) != hosts_.end(); }
