@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using Fields = std::vector<std::string>;
@@ -60,14 +61,23 @@ class ServerHarness {
         const std::u8string_view file = kTestDialup; // content files are UTF-8
         EXPECT_TRUE(parse_dialup({reinterpret_cast<const char*>(file.data()), file.size()}, s.dialup, error))
             << error;
-        // Two sites, one page each: www.frinet.free in the free zone, www.start.net outside it.
-        for (const auto& [host, page] : {std::pair{"www.frinet.free", u8"<html>Фринет</html>\n"},
-                                         std::pair{"www.start.net", u8"<html>Старт</html>\n"}}) {
+        // The free provider's portal and guest book in the free zone, the start page and its search
+        // outside it; the guest book and the search are templates the server fills in.
+        for (const auto& [host, path, page] :
+             {std::tuple{"www.frinet.free", "index.htm", u8"<html>Фринет</html>\n"},
+              std::tuple{"www.start.net", "index.htm", u8"<html>Старт</html>\n"},
+              std::tuple{"www.start.net", "search", u8"<title>Поиск</title><!--#query--><!--#results-->"},
+              std::tuple{"gb.frinet.free", "index.htm",
+                         u8"<title>Книга</title><!--#message--><b><!--#nick--></b><form method=post><input "
+                         u8"name=t value=\"<!--#token-->\"><textarea><!--#text--></textarea></form>"
+                         u8"<table><!--#entries--></table>"}}) {
             const std::u8string_view text = page;
-            EXPECT_TRUE(s.web.add(host, "index.htm",
-                                  {reinterpret_cast<const char*>(text.data()), text.size()}, error))
+            EXPECT_TRUE(
+                s.web.add(host, path, {reinterpret_cast<const char*>(text.data()), text.size()}, error))
                 << error;
         }
+        EXPECT_TRUE(s.web.add_picture("www.frinet.free", "logo.gif", "GIF89a\x01\x00\x01\x00", error))
+            << error;
         return s;
     }
     // Providers whose chances are certain: Комета always busy, the others never; one speed each;
