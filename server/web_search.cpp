@@ -7,6 +7,8 @@
 namespace {
 
 constexpr size_t kSnippetBefore = 60, kSnippetLength = 220;
+// Words this short find only themselves: "про" should not find "программа".
+constexpr size_t kWholeWordUpTo = 3;
 constexpr int kTitleWeight = 10, kTextCountsUpTo = 5;
 
 bool word_char(char c) {
@@ -125,19 +127,27 @@ bool no_index(std::string_view html) {
     return false;
 }
 
-// How many words of the sorted list begin with `prefix`.
-size_t count_prefixed(const std::vector<std::string>& words, std::string_view prefix) {
+bool whole_word(std::string_view word) {
+    return word.size() <= kWholeWordUpTo;
+}
+
+// How many words of the sorted list the query word finds.
+size_t count_found(const std::vector<std::string>& words, std::string_view word) {
     size_t n = 0;
-    for (auto it = std::lower_bound(words.begin(), words.end(), prefix);
-         it != words.end() && std::string_view(*it).substr(0, prefix.size()) == prefix; ++it)
-        ++n;
+    for (auto it = std::lower_bound(words.begin(), words.end(), word);
+         it != words.end() && std::string_view(*it).substr(0, word.size()) == word; ++it)
+        if (!whole_word(word) || it->size() == word.size()) ++n;
     return n;
 }
 
-// Where a word beginning with `prefix` starts in the folded text, or npos.
-size_t word_start(std::string_view folded, std::string_view prefix) {
-    for (size_t at = folded.find(prefix); at != std::string_view::npos; at = folded.find(prefix, at + 1))
-        if (at == 0 || !word_char(folded[at - 1])) return at;
+// Where a word the query word finds starts in the folded text, or npos.
+size_t word_start(std::string_view folded, std::string_view word) {
+    for (size_t at = folded.find(word); at != std::string_view::npos; at = folded.find(word, at + 1)) {
+        const size_t end = at + word.size();
+        if ((at == 0 || !word_char(folded[at - 1])) &&
+            (!whole_word(word) || end == folded.size() || !word_char(folded[end])))
+            return at;
+    }
     return std::string_view::npos;
 }
 
@@ -196,8 +206,8 @@ std::vector<WebIndex::Hit> WebIndex::find(std::string_view query, std::string_vi
             continue;
         int score = 0;
         for (const std::string& word : asked) {
-            const size_t in_text = count_prefixed(doc.words, word);
-            const bool in_title = count_prefixed(doc.titled, word) > 0;
+            const size_t in_text = count_found(doc.words, word);
+            const bool in_title = count_found(doc.titled, word) > 0;
             if (in_text == 0 && !in_title) {
                 score = 0;
                 break;
@@ -211,10 +221,14 @@ std::vector<WebIndex::Hit> WebIndex::find(std::string_view query, std::string_vi
                      [](const Scored& a, const Scored& b) { return a.score > b.score; });
     if (found.size() > limit) found.resize(limit);
 
+    // The snippet shows the longest word found in the text: the one that says most.
+    std::stable_sort(asked.begin(), asked.end(),
+                     [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
     std::vector<Hit> hits;
     for (const Scored& s : found) {
         size_t at = std::string::npos;
-        for (const std::string& word : asked) at = std::min(at, word_start(s.doc->folded, word));
+        for (auto word = asked.begin(); word != asked.end() && at == std::string::npos; ++word)
+            at = word_start(s.doc->folded, *word);
         hits.push_back({*s.address, s.doc->title, snippet(s.doc->text, at)});
     }
     return hits;

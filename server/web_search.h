@@ -1,5 +1,6 @@
 // The search of the in-game web: the words of every page's title and text, found by their beginnings,
-// so that a query word finds its other endings too ("анекдот" finds "анекдоты").
+// so that a query word finds its other endings too ("анекдот" finds "анекдоты"); a word of up to
+// three letters finds only itself.
 #pragma once
 
 #include <cstddef>

@@ -66,6 +66,7 @@ class Index : public ::testing::Test {
         index.add("www.frinet.free", "index.htm",
                   "<title>Фринет</title><body>Модем&nbsp;свистит, линия занята. Звоните: 52-00-52. "
                   "Ёжик на&nbsp;связи.</body>");
+        index.add("www.soft.net", "index.htm", "<title>Софт</title>Программы, провода и модемы");
         index.add("www.start.net", "search",
                   "<meta name=\"robots\" content=\"noindex\"><title>Поиск</title>анекдоты модем");
     }
@@ -73,7 +74,7 @@ class Index : public ::testing::Test {
 };
 
 TEST_F(Index, FindsPagesHoldingEveryWordByTheWordsBeginnings) {
-    EXPECT_EQ(index.size(), 3u) << "the noindex page is left out";
+    EXPECT_EQ(index.size(), 4u) << "the noindex page is left out";
     // The title counts most: the page about jokes comes before the one that mentions one.
     EXPECT_EQ(addresses(index.find("анекдот", "", 10)),
               (std::vector<std::string>{"http://anekdot.free/", "http://www.igry.net/kody.htm"}));
@@ -91,6 +92,10 @@ TEST_F(Index, FindsPagesHoldingEveryWordByTheWordsBeginnings) {
     EXPECT_TRUE(index.find("тайное", "", 10).empty()) << "comments are not text";
     EXPECT_TRUE(index.find("head", "", 10).empty()) << "tags are not text";
     EXPECT_TRUE(index.find("модем пароль", "", 10).empty()) << "every word must be there";
+    EXPECT_EQ(addresses(index.find("про", "", 10)),
+              (std::vector<std::string>{"http://anekdot.free/", "http://www.igry.net/kody.htm"}))
+        << "a short word finds only itself, not the catalogue's \"программы\" and \"провода\"";
+    EXPECT_EQ(addresses(index.find("модемы", "", 10)), (std::vector<std::string>{"http://www.soft.net/"}));
     EXPECT_TRUE(index.find("м - !", "", 10).empty()) << "no word long enough";
     EXPECT_EQ(index.find("анекдот", "", 1).size(), 1u);
 }
@@ -113,6 +118,9 @@ TEST_F(Index, AHitShowsItsTitleAndTheTextAroundTheFirstWordFound) {
     EXPECT_NE(far[0].snippet.find("искомое"), std::string::npos);
     EXPECT_LE(far[0].snippet.size(), 230u);
     EXPECT_EQ(far[0].snippet.substr(far[0].snippet.size() - 2), " \x85");
+    const auto longest = index.find("слово1 искомое", "", 10);
+    ASSERT_EQ(longest.size(), 1u);
+    EXPECT_NE(longest[0].snippet.find("искомое"), std::string::npos) << "the longest word is shown";
 
     index.add("a.free", "long.htm", "<title>Теперь о другом</title>");
     EXPECT_TRUE(index.find("искомое", "", 10).empty()) << "a page added again replaces the old one";
