@@ -22,6 +22,8 @@ class FailingStorage final : public Storage {
         SaveGameClock,
         LoadHome,
         SaveHome,
+        AddGuestEntry,
+        LoadGuestEntries,
         kCallCount
     };
     static constexpr int kAlways = -1;
@@ -67,6 +69,12 @@ class FailingStorage final : public Storage {
     }
     StoreResult save_home(int64_t account_id, const HomeState& home) override {
         return pass(SaveHome, [&] { return real_->save_home(account_id, home); });
+    }
+    StoreResult add_guest_entry(const GuestEntry& entry) override {
+        return pass(AddGuestEntry, [&] { return real_->add_guest_entry(entry); });
+    }
+    StoreResult load_guest_entries(size_t count, std::vector<GuestEntry>& entries) override {
+        return pass(LoadGuestEntries, [&] { return real_->load_guest_entries(count, entries); });
     }
 
   private:

@@ -97,9 +97,11 @@ int main(int argc, char** argv) {
 
     // Without its sites the web still answers: every address is a server not found.
     const std::string web_folder = config.content + "/web";
-    if (std::filesystem::is_directory(web_folder))
-        LOG_INFO("content: %zu web pages from %s", settings.web.load(web_folder), web_folder.c_str());
-    else
+    if (std::filesystem::is_directory(web_folder)) {
+        settings.web.load(web_folder);
+        LOG_INFO("content: %zu web pages and %zu pictures from %s", settings.web.page_count(),
+                 settings.web.picture_count(), web_folder.c_str());
+    } else
         LOG_WARN("content: no folder %s; every web address answers 404", web_folder.c_str());
 
     return run_server(config, settings, *storage, reserved, files);

@@ -12,13 +12,17 @@ constexpr double kLineBurst = 200, kLinesPerSecond = 60;
 constexpr double kMoveBurst = 30, kMovesPerSecond = 15;
 // Chat: one line every 2 seconds sustained, five at once.
 constexpr double kChatBurst = 5, kChatPerSecond = 0.5;
+// Picture pieces (3,000 bytes each): a picture is sent whole while the bucket is not empty, so what
+// a player is sent at once stays within a burst and one picture; ten times a fast modem's pace passes.
+constexpr double kPictureBurst = 100, kPicturesPerSecond = 16;
 
 } // namespace
 
 Player::Player(ClientId id_, std::string address_, std::string address_key_, TimePoint now)
     : id(id_), address(std::move(address_)), address_key(std::move(address_key_)), connected(now),
       last_received(now), last_sent(now), lines(kLineBurst, kLinesPerSecond),
-      moves(kMoveBurst, kMovesPerSecond), chat(kChatBurst, kChatPerSecond) {}
+      moves(kMoveBurst, kMovesPerSecond), chat(kChatBurst, kChatPerSecond),
+      web_pictures(kPictureBurst, kPicturesPerSecond) {}
 
 bool Player::sees(const Player* other) const {
     const auto it = std::lower_bound(visible.begin(), visible.end(), other,

@@ -71,7 +71,9 @@ struct Player {
 
     // The web: the numbers of the last requests answered, so that a re-sent one is answered once.
     std::array<uint64_t, 8> web_requests{};
-    size_t web_answered = 0; // requests ever answered; the newest is at (web_answered - 1) % 8
+    size_t web_answered = 0;    // requests ever answered; the newest is at (web_answered - 1) % 8
+    std::string web_form_token; // put into the forms of the server's pages; made when first needed
+    TokenBucket web_pictures;   // picture pieces that may be sent
 
     bool sees(const Player* other) const;
 };

@@ -45,7 +45,7 @@ GameServer::GameServer(Transport& transport, Storage& storage, AsyncRunner& runn
       accounts_(players_, storage, runner, *this, reserved, settings.accounts),
       clock_(settings.clock_start, settings.clock_rate, now),
       homes_(players_, storage, clock_, settings.home), dialup_(players_, homes_, clock_, settings_.dialup),
-      web_(players_, dialup_, settings_.web), crash_by_address_(1, 1 / kCrashReportGap),
+      web_(players_, dialup_, settings_.web, clock_, storage), crash_by_address_(1, 1 / kCrashReportGap),
       last_clock_save_(now) {
     update_weather(now);
 }
@@ -104,6 +104,10 @@ void GameServer::dispatch(Player& p, const dgc::Line& line) {
         dialup_.club(p);
     } else if (name == "WGET") {
         web_.get(p, line);
+    } else if (name == "WPOST") {
+        web_.post(p, line);
+    } else if (name == "WIMG") {
+        web_.picture(p, line);
     } else if (name == "ACT") {
         presence_.act(p, line);
     } else if (name == "CRASH") {
@@ -310,6 +314,7 @@ void GameServer::on_tick(uint64_t tick, TimePoint now) {
         save_clock(now);
         accounts_.prune(now);
         chat_.prune(now);
+        web_.prune(now);
         crash_by_address_.prune(now);
     }
 }

@@ -16,6 +16,7 @@ namespace {
 constexpr int kTokensPerAccount = 8;
 constexpr int kCrashReportsKept = 1000;
 constexpr int kCrashReportsPerSource = 3;
+constexpr int kGuestEntriesKept = 300;
 
 const char* const kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS accounts(
@@ -93,6 +94,15 @@ ALTER TABLE homes ADD COLUMN card3 INTEGER NOT NULL DEFAULT 0;
 ALTER TABLE homes ADD COLUMN night1 INTEGER NOT NULL DEFAULT 0;
 ALTER TABLE homes ADD COLUMN night2 INTEGER NOT NULL DEFAULT 0;
 ALTER TABLE homes ADD COLUMN night3 INTEGER NOT NULL DEFAULT 0;
+)sql"},
+    {5, R"sql(
+CREATE TABLE guest_book(
+    id INTEGER PRIMARY KEY,
+    account INTEGER REFERENCES accounts(id) ON DELETE SET NULL,
+    nick TEXT NOT NULL,
+    text TEXT NOT NULL,
+    game_time REAL NOT NULL,
+    posted INTEGER NOT NULL);
 )sql"},
 };
 
@@ -194,6 +204,13 @@ class SqliteStorage final : public Storage {
             add(std::string("INSERT OR REPLACE INTO homes(account, ") + kHomeColumns +
                 ") VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, "
                 "?18, ?19, ?20, ?21, ?22, ?23, ?24, ?25, ?26, ?27, ?28, ?29)");
+        insert_guest_ = add("INSERT INTO guest_book(account, nick, text, game_time, posted) "
+                            "VALUES(?1, ?2, ?3, ?4, ?5)");
+        trim_guests_ = add("DELETE FROM guest_book WHERE id <= (SELECT id FROM guest_book ORDER BY id DESC "
+                           "LIMIT 1 OFFSET " +
+                           std::to_string(kGuestEntriesKept) + ")");
+        load_guests_ = add("SELECT account, nick, text, game_time, posted FROM guest_book ORDER BY id DESC "
+                           "LIMIT ?1");
         begin_ = add("BEGIN IMMEDIATE");
         commit_ = add("COMMIT");
         rollback_ = add("ROLLBACK");
@@ -325,6 +342,31 @@ class SqliteStorage final : public Storage {
         return s.run() ? StoreResult::Ok : failed("home");
     }
 
+    StoreResult add_guest_entry(const GuestEntry& e) override {
+        return transaction([&] {
+            Statement& s = *insert_guest_;
+            s.bind(1, e.account)
+                .bind_text(2, e.nick)
+                .bind_text(3, e.text)
+                .bind(4, e.game_time)
+                .bind(5, e.posted);
+            return s.run() && trim_guests_->run() ? StoreResult::Ok : failed("guest book");
+        });
+    }
+
+    StoreResult load_guest_entries(size_t count, std::vector<GuestEntry>& entries) override {
+        Statement& s = *load_guests_;
+        s.bind(1, static_cast<int64_t>(count));
+        std::vector<GuestEntry> found;
+        int rc;
+        while ((rc = s.step()) == SQLITE_ROW)
+            found.push_back({s.integer(0), s.text(1), s.text(2), s.real(3), s.integer(4)});
+        s.reset();
+        if (rc != SQLITE_DONE) return failed("guest book");
+        entries = std::move(found);
+        return StoreResult::Ok;
+    }
+
   private:
     Statement* add(const std::string& sql) {
         statements_.push_back(std::make_unique<Statement>(db_, sql.c_str()));
@@ -425,6 +467,9 @@ class SqliteStorage final : public Storage {
     Statement* save_setting_ = nullptr;
     Statement* load_home_ = nullptr;
     Statement* save_home_ = nullptr;
+    Statement* insert_guest_ = nullptr;
+    Statement* trim_guests_ = nullptr;
+    Statement* load_guests_ = nullptr;
     Statement* begin_ = nullptr;
     Statement* commit_ = nullptr;
     Statement* rollback_ = nullptr;

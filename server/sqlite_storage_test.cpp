@@ -173,7 +173,7 @@ TEST_F(SqliteStorage, ADatabaseFromBeforeHomesIsBroughtUpToDate) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
     EXPECT_EQ(sqlite3_exec(db,
-                           "DROP TABLE homes; DROP INDEX crash_reports_by_source; "
+                           "DROP TABLE guest_book; DROP TABLE homes; DROP INDEX crash_reports_by_source; "
                            "ALTER TABLE crash_reports DROP COLUMN source; PRAGMA user_version = 1;",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
@@ -204,13 +204,35 @@ TEST_F(SqliteStorage, AHomeFromBeforeTheCardsKeepsEverythingAndHasNoCards) {
         ASSERT_EQ(sqlite3_exec(db, (std::string("ALTER TABLE homes DROP COLUMN ") + column).c_str(), nullptr,
                                nullptr, nullptr),
                   SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "PRAGMA user_version = 3", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "DROP TABLE guest_book; PRAGMA user_version = 3", nullptr, nullptr, nullptr),
+              SQLITE_OK);
     sqlite3_close(db);
     reopen();
     HomeState loaded;
     ASSERT_EQ(storage->load_home(a.id, loaded), StoreResult::Ok);
     home.cards = {};
     EXPECT_EQ(loaded, home);
+}
+
+TEST_F(SqliteStorage, TheGuestBookKeepsItsNewestEntriesNewestFirst) {
+    Account a = make("Гость");
+    ASSERT_EQ(storage->create_account(a, "гость", grant("g", 1, 9)), StoreResult::Ok);
+    for (int i = 0; i < 305; ++i)
+        ASSERT_EQ(storage->add_guest_entry({a.id, "Гость", "Запись " + std::to_string(i), 1000.5 + i, 77}),
+                  StoreResult::Ok);
+    reopen();
+    std::vector<GuestEntry> entries;
+    ASSERT_EQ(storage->load_guest_entries(30, entries), StoreResult::Ok);
+    ASSERT_EQ(entries.size(), 30u);
+    EXPECT_EQ(entries[0].text, "Запись 304");
+    EXPECT_EQ(entries[0].nick, "Гость");
+    EXPECT_EQ(entries[0].account, a.id);
+    EXPECT_EQ(entries[0].game_time, 1304.5);
+    EXPECT_EQ(entries[0].posted, 77);
+    EXPECT_EQ(entries[29].text, "Запись 275");
+    ASSERT_EQ(storage->load_guest_entries(1000, entries), StoreResult::Ok);
+    EXPECT_EQ(entries.size(), 300u) << "the oldest are dropped";
+    EXPECT_EQ(entries.back().text, "Запись 5");
 }
 
 TEST_F(SqliteStorage, TextIsBoundNotSpliced) {

@@ -41,6 +41,15 @@ struct CrashReport {
     int64_t received = 0;
 };
 
+// One entry of the free provider's guest book.
+struct GuestEntry {
+    int64_t account = 0;
+    std::string nick; // the author's nick when the entry was written
+    std::string text;
+    double game_time = 0; // the game clock's seconds then, for the date shown
+    int64_t posted = 0;   // and the wall clock's
+};
+
 enum class StoreResult { Ok, Taken, NotFound, Failed };
 
 class Storage {
@@ -66,6 +75,10 @@ class Storage {
     // NotFound when the account has no home yet.
     virtual StoreResult load_home(int64_t account_id, HomeState& home) = 0;
     virtual StoreResult save_home(int64_t account_id, const HomeState& home) = 0;
+    // Stores the entry; only the newest few hundred entries are kept.
+    virtual StoreResult add_guest_entry(const GuestEntry& entry) = 0;
+    // The newest `count` entries, newest first.
+    virtual StoreResult load_guest_entries(size_t count, std::vector<GuestEntry>& entries) = 0;
 };
 
 // SQLite in WAL mode. Null (with `error` set) when the database cannot be opened or set up.

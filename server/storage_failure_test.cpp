@@ -237,4 +237,39 @@ TEST(StorageFailure, ALogOutWhoseTokenCannotBeRevokedStillMakesTheConnectionAGue
     EXPECT_EQ(h.named(h.take(a), "ERR").at(0)[2], "guest");
 }
 
+TEST(StorageFailure, AGuestBookEntryThatCannotBeStoredIsNotAcknowledgedNorCounted) {
+    FailingHarness h;
+    const ClientId a = h.citizen("Writer");
+    h.line(a, {"WDIAL", "52-00-52"});
+    h.take(a);
+    int number = 0;
+    auto request = [&](std::initializer_list<std::string_view> fields) {
+        std::vector<std::string_view> line(fields);
+        const std::string n = std::to_string(++number);
+        line.insert(line.begin() + 1, n);
+        return h.named(h.send(a, line), "WPAGE").at(0);
+    };
+    h.db->fail(Db::LoadGuestEntries, 1);
+    Fields page = request({"WGET", "http://gb.frinet.free/"});
+    EXPECT_EQ(page[3], "200");
+    EXPECT_NE(page[5].find("Записи сейчас не читаются"), std::string::npos) << page[5];
+    const size_t at = page[5].find("value=\"") + 7;
+    const std::string post = "t=" + page[5].substr(at, page[5].find('"', at) - at) + "&text=";
+
+    h.db->fail(Db::AddGuestEntry, 1);
+    page = request({"WPOST", "http://gb.frinet.free/", post + "Первая"});
+    EXPECT_EQ(page[3], "500");
+    EXPECT_NE(page[5].find("Запись не сохранилась"), std::string::npos);
+    // The failed entry took nothing from the account's share: two more go in at once.
+    for (std::string_view text : {"Вторая", "Третья"}) {
+        page = request({"WPOST", "http://gb.frinet.free/", post + std::string(text)});
+        EXPECT_NE(page[5].find("Спасибо!"), std::string::npos) << text;
+        EXPECT_NE(page[5].find(std::string(text)), std::string::npos) << "the book is read again";
+    }
+    std::vector<GuestEntry> entries;
+    ASSERT_EQ(h.db->real().load_guest_entries(10, entries), StoreResult::Ok);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].text, "Третья");
+}
+
 } // namespace

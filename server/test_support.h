@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using Fields = std::vector<std::string>;
@@ -60,14 +61,23 @@ class ServerHarness {
         const std::u8string_view file = kTestDialup; // content files are UTF-8
         EXPECT_TRUE(parse_dialup({reinterpret_cast<const char*>(file.data()), file.size()}, s.dialup, error))
             << error;
-        // Two sites, one page each: www.frinet.free in the free zone, www.start.net outside it.
-        for (const auto& [host, page] : {std::pair{"www.frinet.free", u8"<html>Фринет</html>\n"},
-                                         std::pair{"www.start.net", u8"<html>Старт</html>\n"}}) {
+        // The free provider's portal and guest book in the free zone, the start page and its search
+        // outside it; the guest book and the search are templates the server fills in.
+        for (const auto& [host, path, page] :
+             {std::tuple{"www.frinet.free", "index.htm", u8"<html>Фринет</html>\n"},
+              std::tuple{"www.start.net", "index.htm", u8"<html>Старт</html>\n"},
+              std::tuple{"www.start.net", "search", u8"<title>Поиск</title><!--#query--><!--#results-->"},
+              std::tuple{"gb.frinet.free", "index.htm",
+                         u8"<title>Книга</title><!--#message--><b><!--#nick--></b><form method=post><input "
+                         u8"name=t value=\"<!--#token-->\"><textarea><!--#text--></textarea></form>"
+                         u8"<table><!--#entries--></table>"}}) {
             const std::u8string_view text = page;
-            EXPECT_TRUE(s.web.add(host, "index.htm",
-                                  {reinterpret_cast<const char*>(text.data()), text.size()}, error))
+            EXPECT_TRUE(
+                s.web.add(host, path, {reinterpret_cast<const char*>(text.data()), text.size()}, error))
                 << error;
         }
+        EXPECT_TRUE(s.web.add_picture("www.frinet.free", "logo.gif", "GIF89a\x01\x00\x01\x00", error))
+            << error;
         return s;
     }
     // Providers whose chances are certain: Комета always busy, the others never; one speed each;
@@ -131,6 +141,25 @@ reach = .free
         line(id, {"HELLO", "DGC/1", "118", "win32"});
         line(id, {"GUEST", ""});
         return id;
+    }
+    // A registered citizen, connected again with the token and at home, whose card 2 holds an hour.
+    ClientId citizen(const std::string& nick, int64_t* account = nullptr) {
+        const ClientId first = guest();
+        line(first, {"REG", nick, "secret1", "1", "1990", "Омск", "1.0.0.0.0.0"});
+        const Fields ok = named(take(first), "OK").back();
+        server->on_disconnect(first, now);
+        HomeState home;
+        const int64_t id = std::stoll(ok.at(2));
+        EXPECT_EQ(storage->load_home(id, home), StoreResult::Ok);
+        home.cards.seconds[1] = 3600;
+        EXPECT_EQ(storage->save_home(id, home), StoreResult::Ok);
+        if (account) *account = id;
+        const ClientId client = connect();
+        line(client, {"HELLO", "DGC/1", "118", "win32"});
+        line(client, {"TOKEN", ok.at(10)});
+        line(client, {"JOIN", "home"});
+        take(client);
+        return client;
     }
     // Moves time on, ticking every 100 ms as the network does.
     void advance(double seconds) {

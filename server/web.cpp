@@ -1,7 +1,9 @@
 #include "web.h"
 
 #include "content_file.h"
+#include "crypto.h"
 #include "log.h"
+#include "web_text.h"
 
 #include "common/cp1251.h"
 #include "common/text.h"
@@ -13,6 +15,12 @@
 namespace {
 
 constexpr size_t kHostLimit = 63, kPathLimit = 150;
+constexpr size_t kDownloadNameLimit = 23, kDownloadTextLimit = 63;
+constexpr int64_t kDownloadSizeLimit = 16 << 20;
+
+// The pages whose answer the server makes: their file is the template it fills in.
+constexpr std::string_view kSearchHost = "www.start.net", kSearchPath = "search";
+constexpr std::string_view kGuestHost = "gb.frinet.free", kGuestPath = "index.htm";
 
 // The WPAGE line around a page: name, request number, the longest address (every character three
 // UTF-8 bytes at most), status, declared size, five separators, the LF and the encoder's 4-byte stop.
@@ -44,28 +52,46 @@ std::string page_path(std::string_view path) {
     return out;
 }
 
+bool ends_with(std::string_view s, std::string_view end) {
+    return s.size() >= end.size() && s.substr(s.size() - end.size()) == end;
+}
+
+bool picture_name(std::string_view path) {
+    return ends_with(path, ".gif") || ends_with(path, ".jpg") || ends_with(path, ".jpeg");
+}
+
+// How an address is written back: a folder without its "index.htm".
+std::string address_of(std::string_view host, std::string_view path, std::string_view query = {}) {
+    std::string out = "http://" + std::string(host) + "/";
+    out += ends_with(path, "index.htm") && (path.size() == 9 || path[path.size() - 10] == '/')
+               ? path.substr(0, path.size() - 9)
+               : path;
+    if (!query.empty()) out += "?" + std::string(query);
+    return out;
+}
+
 // The bytes a field takes on the wire.
 size_t wire_size(std::string_view field) {
     constexpr size_t kAny = std::numeric_limits<size_t>::max();
     return dgc::encode_line({field}, dgc::EncodeLimits{kAny, kAny}).size() - 1;
 }
 
-std::string escape_html(std::string_view s) {
+bool fits_line(size_t bytes, size_t wire) {
+    return bytes <= WebSites::kPageLimit && wire + kLineAroundPage <= dgc::kServerLimits.line_bytes;
+}
+
+std::string base64(std::string_view bytes) {
+    static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string out;
-    for (char c : s) {
-        switch (c) {
-            case '<':
-                out += "&lt;";
-                break;
-            case '&':
-                out += "&amp;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            default:
-                out += c;
-        }
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        uint32_t v = static_cast<uint8_t>(bytes[i]) << 16;
+        if (i + 1 < bytes.size()) v |= static_cast<uint8_t>(bytes[i + 1]) << 8;
+        if (i + 2 < bytes.size()) v |= static_cast<uint8_t>(bytes[i + 2]);
+        out += kDigits[v >> 18];
+        out += kDigits[(v >> 12) & 63];
+        out += i + 1 < bytes.size() ? kDigits[(v >> 6) & 63] : '=';
+        out += i + 2 < bytes.size() ? kDigits[v & 63] : '=';
     }
     return out;
 }
@@ -108,6 +134,24 @@ std::string no_page_page(const WebAddress& a) {
                                                   host + "/\">главной страницы сайта</a>.");
 }
 
+std::string moved_page(const WebRedirect& r) {
+    const std::string to = escape_html(r.address);
+    return notice_page("Документ перемещён",
+                       "Страница теперь по адресу <a href=\"" + to + "\">" + to + "</a>.");
+}
+
+std::string picture_page(std::string_view address) {
+    return "<html><head><title>" + escape_html(address) +
+           "</title></head>\n<body bgcolor=\"#FFFFFF\">\n<img src=\"" + escape_html(address) +
+           "\">\n</body></html>\n";
+}
+
+std::string refused_form_page() {
+    return notice_page("Запись не принята",
+                       "Эта форма устарела или открыта не со страницы гостевой книги. Откройте <a "
+                       "href=\"http://gb.frinet.free/\">гостевую книгу</a> заново и напишите ещё раз.");
+}
+
 // 1-10 decimal digits.
 bool request_number(std::string_view field, uint64_t& number) {
     if (field.empty() || field.size() > 10) return false;
@@ -124,7 +168,10 @@ bool parse_web_address(std::string_view address, WebAddress& out) {
         return false;
     address.remove_prefix(kScheme.size());
     address = address.substr(0, address.find('#'));
-    address = address.substr(0, address.find('?'));
+    const size_t question = address.find('?');
+    const std::string_view query =
+        question == std::string_view::npos ? std::string_view{} : address.substr(question + 1);
+    address = address.substr(0, question);
     const size_t slash = address.find('/');
     std::string_view host = address.substr(0, slash);
     const std::string_view path =
@@ -136,7 +183,7 @@ bool parse_web_address(std::string_view address, WebAddress& out) {
         host = host.substr(0, colon);
     }
     if (!host.empty() && host.back() == '.') host.remove_suffix(1);
-    WebAddress a{text::lower_1251(host), page_path(text::lower_1251(path))};
+    WebAddress a{text::lower_1251(host), page_path(text::lower_1251(path)), std::string(query)};
     if (!good_name(a.host, false) || !good_name(a.path, true)) return false;
     out = std::move(a);
     return true;
@@ -161,12 +208,107 @@ bool WebSites::add(std::string_view host, std::string_view path, std::string_vie
         why = "control characters in the text";
         return false;
     }
-    if (page.size() > kPageLimit || wire_size(page) + kLineAroundPage > dgc::kServerLimits.line_bytes) {
+    if (!fits_line(page.size(), wire_size(page))) {
         why = std::to_string(page.size()) + " bytes: too big for one page";
         return false;
     }
-    hosts_[std::string(host)][file] = std::move(page);
+    index_.add(host, file, page);
+    hosts_[std::string(host)].pages[file] = std::move(page);
     return true;
+}
+
+bool WebSites::add_picture(std::string_view host, std::string_view path, std::string_view bytes,
+                           std::string& why) {
+    if (!good_name(host, false) || !good_name(path, true)) {
+        why = "not a site name (lower case letters, digits, '.', '-', '_' only)";
+        return false;
+    }
+    const bool gif = bytes.substr(0, 6) == "GIF87a" || bytes.substr(0, 6) == "GIF89a";
+    const bool jpeg = bytes.substr(0, 3) == "\xFF\xD8\xFF";
+    if (!gif && !jpeg) {
+        why = "neither a GIF nor a JPEG file";
+        return false;
+    }
+    if (bytes.size() > kPictureLimit) {
+        why = std::to_string(bytes.size()) + " bytes: a picture takes " + std::to_string(kPictureLimit) +
+              " at most";
+        return false;
+    }
+    hosts_[std::string(host)].pictures[std::string(path)] = bytes;
+    return true;
+}
+
+bool WebSites::add_alias(std::string_view host, std::string_view target, std::string& why) {
+    if (!good_name(host, false) || !good_name(target, false) || host == target) {
+        why = "an alias takes two different host names";
+        return false;
+    }
+    aliases_[std::string(host)] = target;
+    return true;
+}
+
+bool WebSites::add_moved(std::string_view address, std::string_view target, std::string& why) {
+    WebAddress from, to;
+    if (!parse_web_address("http://" + std::string(address), from) || !from.query.empty() ||
+        !parse_web_address(target, to) || target.size() > Web::kAddressLimit) {
+        why = "a moved page takes host/path = http://address";
+        return false;
+    }
+    moved_[from.host + "/" + from.path] = target;
+    return true;
+}
+
+bool WebSites::add_download(std::string_view address, const WebDownload& program, std::string& why) {
+    WebAddress at;
+    if (!parse_web_address(address, at) || !at.query.empty()) {
+        why = "not an address: " + std::string(address);
+        return false;
+    }
+    const bool good_key = !program.name.empty() && program.name.size() <= kDownloadNameLimit &&
+                          std::all_of(program.name.begin(), program.name.end(), [](char c) {
+                              return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+                          });
+    if (!good_key || program.size < 1 || program.size > kDownloadSizeLimit || program.description.empty() ||
+        program.description.size() > kDownloadTextLimit ||
+        program.description.find('|') != std::string::npos) {
+        why = "a program takes a key of a-z and 0-9, a size and a description of 1-63 characters without '|'";
+        return false;
+    }
+    downloads_[at.host + "/" + at.path] = program;
+    return true;
+}
+
+bool WebSites::read_redirects(std::string_view text, std::string& error) {
+    return read_ini(
+        text,
+        [&](std::string_view section, std::string_view key, std::string_view value, std::string& why) {
+            if (section == "hosts") return add_alias(key, value, why);
+            if (section == "pages") return add_moved(key, value, why);
+            why = "sections are [hosts] and [pages]";
+            return false;
+        },
+        error);
+}
+
+// One section per program, named by its key: size and description, then one or more addresses.
+bool WebSites::read_downloads(std::string_view text, std::string& error) {
+    std::map<std::string, WebDownload, std::less<>> programs;
+    return read_ini(
+        text,
+        [&](std::string_view section, std::string_view key, std::string_view value, std::string& why) {
+            WebDownload& d = programs[std::string(section)];
+            d.name = section;
+            if (key == "size") {
+                if (text::parse_number<int64_t>(value, d.size, 1, kDownloadSizeLimit)) return true;
+            } else if (key == "description") {
+                if (cp1251::from_utf8_strict(value, d.description)) return true;
+            } else if (key == "address") {
+                return add_download(value, d, why);
+            }
+            why = "bad " + std::string(key);
+            return false;
+        },
+        error);
 }
 
 size_t WebSites::load(const std::string& folder) {
@@ -174,16 +316,17 @@ size_t WebSites::load(const std::string& folder) {
     size_t added = 0;
     std::error_code ec;
     for (fs::directory_iterator site(folder, ec), end; !ec && site != end; site.increment(ec)) {
-        if (!site->is_directory(ec) || site->is_symlink(ec)) continue; // the folder's README and such
+        if (!site->is_directory(ec) || site->is_symlink(ec)) continue; // the folder's own files
         const std::string host = site->path().filename().string();
         fs::recursive_directory_iterator file(site->path(), ec);
         for (; !ec && file != fs::recursive_directory_iterator(); file.increment(ec)) {
             if (!file->is_regular_file(ec) || file->is_symlink(ec)) continue;
             const std::string path = file->path().lexically_relative(site->path()).generic_string();
-            std::string text, why;
-            if (!read_content_file(file->path().string(), text)) {
+            std::string bytes, why;
+            if (!read_content_file(file->path().string(), bytes)) {
                 why = "not read";
-            } else if (add(host, path, text, why)) {
+            } else if (picture_name(path) ? add_picture(host, path, bytes, why)
+                                          : add(host, path, bytes, why)) {
                 ++added;
                 continue;
             }
@@ -192,25 +335,71 @@ size_t WebSites::load(const std::string& folder) {
         if (ec) LOG_WARN("web: %s: %s", site->path().c_str(), ec.message().c_str());
     }
     if (ec) LOG_WARN("web: %s: %s", folder.c_str(), ec.message().c_str());
+
+    for (const auto& [name, reader] : {std::pair{"redirects.ini", &WebSites::read_redirects},
+                                       std::pair{"downloads.ini", &WebSites::read_downloads}}) {
+        const std::string file = folder + "/" + name;
+        std::string text, error;
+        if (!fs::exists(file, ec)) continue;
+        if (!read_content_file(file, text)) error = "not read";
+        if (error.empty() && (this->*reader)(text, error)) continue;
+        LOG_WARN("web: %s: %s", file.c_str(), error.c_str());
+    }
     return added;
 }
 
 const std::string* WebSites::page(const WebAddress& address) const {
     const auto site = hosts_.find(address.host);
     if (site == hosts_.end()) return nullptr;
-    const auto page = site->second.find(address.path);
-    return page == site->second.end() ? nullptr : &page->second;
+    const auto page = site->second.pages.find(address.path);
+    return page == site->second.pages.end() ? nullptr : &page->second;
+}
+
+const std::string* WebSites::picture(const WebAddress& address) const {
+    const auto alias = aliases_.find(address.host);
+    const auto site = hosts_.find(alias == aliases_.end() ? address.host : alias->second);
+    if (site == hosts_.end()) return nullptr;
+    const auto picture = site->second.pictures.find(address.path);
+    return picture == site->second.pictures.end() ? nullptr : &picture->second;
+}
+
+std::optional<WebRedirect> WebSites::redirect(const WebAddress& address) const {
+    if (const auto alias = aliases_.find(address.host); alias != aliases_.end())
+        return WebRedirect{301, address_of(alias->second, address.path, address.query)};
+    if (const auto moved = moved_.find(address.host + "/" + address.path); moved != moved_.end())
+        return WebRedirect{302, moved->second};
+    return std::nullopt;
+}
+
+const WebDownload* WebSites::download(const WebAddress& address) const {
+    const auto d = downloads_.find(address.host + "/" + address.path);
+    return d == downloads_.end() ? nullptr : &d->second;
 }
 
 size_t WebSites::page_count() const {
     size_t n = 0;
-    for (const auto& [host, pages] : hosts_) n += pages.size();
+    for (const auto& [host, site] : hosts_) n += site.pages.size();
     return n;
 }
 
-// [WGET] ----------------------------------------------------------------------------------------
+size_t WebSites::picture_count() const {
+    size_t n = 0;
+    for (const auto& [host, site] : hosts_) n += site.pictures.size();
+    return n;
+}
+
+// [requests] ------------------------------------------------------------------------------------
 
 void Web::get(Player& p, const dgc::Line& line) {
+    request(p, line, nullptr);
+}
+
+void Web::post(Player& p, const dgc::Line& line) {
+    const std::string data(line[3].substr(0, kPostLimit));
+    request(p, line, &data);
+}
+
+void Web::request(Player& p, const dgc::Line& line, const std::string* post_data) {
     uint64_t number = 0;
     if (!p.entered || !request_number(line[1], number)) return;
     const size_t kept = std::min(p.web_answered, p.web_requests.size());
@@ -220,24 +409,151 @@ void Web::get(Player& p, const dgc::Line& line) {
     p.web_requests[p.web_answered++ % p.web_requests.size()] = number;
 
     const std::string_view address = line[2].substr(0, kAddressLimit);
-    const LineReach reach = p.user ? dialup_.line_reach(p.account) : LineReach{};
-    auto answer = [&](std::string_view status, const std::string& page) {
-        players_.send(p, {"WPAGE", line[1], address, status, std::to_string(page.size()), page});
-    };
-    if (reach.reach == Reach::None) {
+    Answer a = answer(p, address, post_data);
+    if (a.status == "0") {
         players_.send(p, {"WPAGE", line[1], address, "0", "0", "-"});
         return;
     }
+    if (!fits_line(a.html.size(), wire_size(a.html))) {
+        LOG_WARN("web: a made page of %zu bytes does not fit a line", a.html.size());
+        a = {"500", notice_page("Ошибка сервера", "Страница получилась слишком большой."), {}};
+    }
+    players_.send(p, {"WPAGE", line[1], a.address.empty() ? address : std::string_view(a.address), a.status,
+                      std::to_string(a.html.size()), a.html});
+}
+
+Web::Answer Web::answer(Player& p, std::string_view address, const std::string* post_data) {
+    const LineReach reach = p.user ? dialup_.line_reach(p.account) : LineReach{};
+    if (reach.reach == Reach::None) return {"0", {}, {}};
     WebAddress a;
-    if (!parse_web_address(address, a)) {
-        answer("404", no_server_page(address));
-    } else if (!reaches(reach, a.host)) {
-        answer("403", out_of_zone_page(reach, a.host));
-    } else if (!sites_.has_host(a.host)) {
-        answer("404", no_server_page(address));
-    } else if (const std::string* page = sites_.page(a)) {
-        answer("200", *page);
+    if (!parse_web_address(address, a)) return {"404", no_server_page(address), {}};
+    if (!reaches(reach, a.host)) return {"403", out_of_zone_page(reach, a.host), {}};
+    if (const std::optional<WebRedirect> r = sites_.redirect(a))
+        return {std::to_string(r->status), moved_page(*r), r->address};
+    if (const WebDownload* d = sites_.download(a))
+        return {"290", d->name + "|" + std::to_string(d->size) + "|" + d->description, {}};
+    if (sites_.picture(a)) return {"200", picture_page(address), {}};
+    const std::string* page = sites_.page(a);
+    if (!page) return {"404", sites_.has_host(a.host) ? no_page_page(a) : no_server_page(address), {}};
+    if (a.host == kSearchHost && a.path == kSearchPath) return search(a, *page);
+    if (a.host == kGuestHost && a.path == kGuestPath) return guest_book(p, *page, post_data);
+    return {"200", *page, {}};
+}
+
+// The search page: the results for `q` (on sites of the zone `where` = "free" only, when asked).
+Web::Answer Web::search(const WebAddress& a, const std::string& page) {
+    std::string query = form_field(a.query, "q").value_or("");
+    query = std::string(text::trim(query.substr(0, kAddressLimit)));
+    const bool free_only = form_field(a.query, "where") == "free";
+    std::string results;
+    if (!query.empty()) {
+        const std::vector<WebIndex::Hit> hits =
+            sites_.index().find(query, free_only ? ".free" : "", kSearchHits);
+        const std::string asked = "<b>«" + escape_html(query) + "»</b>";
+        if (hits.empty()) {
+            results = "<p><font face=\"Arial\" size=\"2\">По запросу " + asked +
+                      " ничего не найдено. Попробуйте другие слова или загляните в <a "
+                      "href=\"http://www.katalog.net/\">каталог</a>.</font></p>\n";
+        } else {
+            results = "<p><font face=\"Arial\" size=\"2\">По запросу " + asked +
+                      " найдено страниц: " + std::to_string(hits.size()) + "</font></p>\n";
+            int n = 0;
+            for (const WebIndex::Hit& hit : hits) {
+                const std::string href = escape_html(hit.address);
+                results += "<p><font face=\"Arial\" size=\"2\">" + std::to_string(++n) + ". <a href=\"" +
+                           href + "\"><b>" + escape_html(hit.title) + "</b></a><br>\n" +
+                           escape_html(hit.snippet) + "<br>\n<font size=\"1\" color=\"#008000\">" + href +
+                           "</font></font></p>\n";
+            }
+        }
+    }
+    return {"200", fill_template(page, {{"query", escape_html(query)}, {"results", results}}), {}};
+}
+
+Web::Answer Web::guest_book(Player& p, const std::string& page, const std::string* post_data) {
+    if (!post_data) return {"200", guest_book_page(p, page, {}, {}), {}};
+    // Only a form this server gave this session may write: a page made by someone else cannot know
+    // the token, so it cannot make this player's browser post.
+    const std::optional<std::string> token = form_field(*post_data, "t");
+    if (!p.user || p.web_form_token.empty() || token != p.web_form_token) {
+        LOG_INFO("client %u: a guest book post without this session's token refused", p.id);
+        return {"403", refused_form_page(), {}};
+    }
+    const std::string text = form_field(*post_data, "text").value_or("");
+    switch (guest_book_.add(p.account, p.nick, text, clock_.seconds(players_.now()), players_.now())) {
+        case GuestBook::Added::Ok:
+            return {"200", guest_book_page(p, page, "Спасибо! Ваша запись добавлена.", {}), {}};
+        case GuestBook::Added::Empty:
+            return {"200", guest_book_page(p, page, "Запись пустая: напишите хоть пару слов.", {}), {}};
+        case GuestBook::Added::TooOften:
+            return {"200",
+                    guest_book_page(p, page,
+                                    "Не так часто! Следующую запись можно оставить через пару минут.",
+                                    clean_guest_text(text)),
+                    {}};
+        case GuestBook::Added::Failed:
+            break;
+    }
+    return {"500", notice_page("Ошибка сервера", "Запись не сохранилась. Попробуйте позже."), {}};
+}
+
+// The guest book's page for this player: the form with the session's token and the newest entries,
+// as many as fit one line.
+std::string Web::guest_book_page(Player& p, const std::string& page, std::string_view message,
+                                 std::string_view text) {
+    if (p.web_form_token.empty()) p.web_form_token = random_hex(16);
+    const std::string nick = escape_html(p.nick);
+    const std::string typed = escape_html(text);
+    const std::string note = message.empty() ? ""
+                                             : "<p><font face=\"Arial\" size=\"2\" color=\"#CC0000\"><b>" +
+                                                   std::string(message) + "</b></font></p>";
+    const std::string frame = fill_template(
+        page, {{"message", note}, {"nick", nick}, {"token", p.web_form_token}, {"text", typed}});
+    size_t bytes = frame.size(), wire = wire_size(frame);
+    std::string entries;
+    if (const std::vector<GuestEntry>* recent = guest_book_.recent()) {
+        if (recent->empty())
+            entries =
+                "<tr><td><font face=\"Arial\" size=\"2\">Записей пока нет. Будьте первым!</font></td></tr>\n";
+        for (const GuestEntry& e : *recent) {
+            const std::string one = guest_entry_html(e);
+            const size_t one_wire = wire_size(one);
+            if (!fits_line(bytes + one.size(), wire + one_wire)) break;
+            bytes += one.size();
+            wire += one_wire;
+            entries += one;
+        }
     } else {
-        answer("404", no_page_page(a));
+        entries = "<tr><td><font face=\"Arial\" size=\"2\">Записи сейчас не читаются. Загляните "
+                  "позже.</font></td></tr>\n";
+    }
+    return fill_template(page, {{"message", note},
+                                {"nick", nick},
+                                {"token", p.web_form_token},
+                                {"text", typed},
+                                {"entries", entries}});
+}
+
+// [pictures] ------------------------------------------------------------------------------------
+
+void Web::picture(Player& p, const dgc::Line& line) {
+    if (!p.entered) return;
+    const std::string_view address = line[1].substr(0, kAddressLimit);
+    const LineReach reach = p.user ? dialup_.line_reach(p.account) : LineReach{};
+    WebAddress a;
+    const std::string* file =
+        reach.reach != Reach::None && parse_web_address(address, a) && reaches(reach, a.host)
+            ? sites_.picture(a)
+            : nullptr;
+    const TimePoint now = players_.now();
+    if (!file || !p.web_pictures.available(now)) {
+        players_.send(p, {"WIMGERR", address});
+        return;
+    }
+    const std::string total = std::to_string(file->size());
+    for (size_t offset = 0; offset < file->size(); offset += kPieceBytes) {
+        p.web_pictures.charge(now);
+        players_.send(p, {"WIMGD", address, total, std::to_string(offset),
+                          base64(std::string_view(*file).substr(offset, kPieceBytes))});
     }
 }

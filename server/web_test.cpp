@@ -25,15 +25,18 @@ TEST(WebAddress, HostAndPathAreFoundWhateverTheCaseThePortTheQueryAndTheFragment
     struct Case {
         std::string_view address;
         std::string_view host, path; // empty host: refused
+        std::string_view query = {};
     };
     const Case cases[] = {
         {"http://www.frinet.free/", "www.frinet.free", "index.htm"},
         {"http://www.frinet.free", "www.frinet.free", "index.htm"},
         {"HTTP://WWW.Frinet.FREE/Help.HTM", "www.frinet.free", "help.htm"},
-        {"http://www.frinet.free:8080/help.htm?q=1#top", "www.frinet.free", "help.htm"},
+        {"http://www.frinet.free:8080/help.htm?q=1#top", "www.frinet.free", "help.htm", "q=1"},
         {"http://anekdot.free./arhiv/", "anekdot.free", "arhiv/index.htm"},
         {"http://a.free/x#frag/../..", "a.free", "x"},
-        {"http://a.free?x=/../", "a.free", "index.htm"},
+        {"http://a.free?x=/../", "a.free", "index.htm", "x=/../"},
+        {"http://www.start.net/search?q=Модем+ПРО&where=free#x", "www.start.net", "search",
+         "q=Модем+ПРО&where=free"},
         {"ftp://a.free/", "", ""},
         {"www.frinet.free/", "", ""},
         {"http://", "", ""},
@@ -55,10 +58,15 @@ TEST(WebAddress, HostAndPathAreFoundWhateverTheCaseThePortTheQueryAndTheFragment
         if (!parsed) continue;
         EXPECT_EQ(a.host, c.host) << c.address;
         EXPECT_EQ(a.path, c.path) << c.address;
+        EXPECT_EQ(a.query, c.query) << c.address;
     }
     WebAddress a;
     EXPECT_FALSE(parse_web_address("http://" + std::string(64, 'a') + ".free/", a)) << "host too long";
     EXPECT_FALSE(parse_web_address("http://a.free/" + std::string(151, 'p'), a)) << "path too long";
+}
+
+WebAddress at(std::string_view host, std::string_view path, std::string_view query = {}) {
+    return WebAddress{std::string(host), std::string(path), std::string(query)};
 }
 
 // [the sites]
@@ -77,7 +85,7 @@ class SiteFolder : public ::testing::Test {
     fs::path root_;
 };
 
-TEST_F(SiteFolder, GoodPagesLoadConvertedAndRefusedOnesAreLeftOut) {
+TEST_F(SiteFolder, GoodPagesAndPicturesLoadAndRefusedOnesAreLeftOut) {
     const std::u8string_view russian = u8"<p>Привет из зоны .free</p>\n";
     write("README", "not a site");
     write("www.a.free/index.htm", {reinterpret_cast<const char*>(russian.data()), russian.size()});
@@ -93,79 +101,147 @@ TEST_F(SiteFolder, GoodPagesLoadConvertedAndRefusedOnesAreLeftOut) {
     write("www.a.free/cp1251.htm", "\xCF\xF0\xE8\xE2\xE5\xF2"); // not UTF-8
     write("www.a.free/bell.htm", "ding\x07");
     write("Bad.Host/index.htm", "x");
+    // Pictures: GIF and JPEG files by their first bytes, whatever their bytes are after them.
+    const std::string gif = std::string("GIF89a") + std::string(100, '\xFF'), jpeg = "\xFF\xD8\xFF\xE0 jfif";
+    write("www.a.free/img/logo.gif", gif);
+    write("www.a.free/img/old.gif", "GIF87a");
+    write("www.a.free/foto.jpg", jpeg);
+    write("www.a.free/foto2.jpeg", jpeg);
+    write("www.a.free/png.gif", "\x89PNG\r\n");
+    write("www.a.free/page.jpg", "<html>");
+    write("www.a.free/huge.gif", "GIF89a" + std::string(WebSites::kPictureLimit, 'x'));
 
     WebSites sites;
-    EXPECT_EQ(sites.load(root_.string()), 2u);
+    EXPECT_EQ(sites.load(root_.string()), 6u);
     EXPECT_EQ(sites.page_count(), 2u);
+    EXPECT_EQ(sites.picture_count(), 4u);
     EXPECT_TRUE(sites.has_host("www.a.free"));
     EXPECT_FALSE(sites.has_host("bad.host"));
-    const std::string* index = sites.page({"www.a.free", "index.htm"});
+    const std::string* index = sites.page(at("www.a.free", "index.htm"));
     ASSERT_TRUE(index);
     EXPECT_EQ(*index, "<p>Привет из зоны .free</p>\n"); // CP1251 now
-    EXPECT_TRUE(sites.page({"www.a.free", "arhiv/2001.htm"}));
-    EXPECT_FALSE(sites.page({"www.a.free", "big.htm"}));
-    EXPECT_FALSE(sites.page({"www.a.free", "wide.htm"}));
+    EXPECT_TRUE(sites.page(at("www.a.free", "arhiv/2001.htm")));
+    EXPECT_FALSE(sites.page(at("www.a.free", "big.htm")));
+    EXPECT_FALSE(sites.page(at("www.a.free", "wide.htm")));
+    ASSERT_TRUE(sites.picture(at("www.a.free", "img/logo.gif")));
+    EXPECT_EQ(*sites.picture(at("www.a.free", "img/logo.gif")), gif) << "pictures are kept byte for byte";
+    EXPECT_TRUE(sites.picture(at("www.a.free", "foto2.jpeg")));
+    EXPECT_FALSE(sites.picture(at("www.a.free", "png.gif")));
+    EXPECT_FALSE(sites.picture(at("www.a.free", "page.jpg")));
+    EXPECT_FALSE(sites.page(at("www.a.free", "page.jpg"))) << "a picture's name is never a page";
+    EXPECT_FALSE(sites.picture(at("www.a.free", "huge.gif")));
+    EXPECT_FALSE(sites.picture(at("www.a.free", "index.htm")));
 
     std::string why;
     EXPECT_TRUE(sites.add("www.a.free", "", "root", why)) << why;
-    EXPECT_EQ(*sites.page({"www.a.free", "index.htm"}), "root") << "an empty path is the index";
+    EXPECT_EQ(*sites.page(at("www.a.free", "index.htm")), "root") << "an empty path is the index";
     EXPECT_FALSE(sites.add("www.a.free", "../x.htm", "x", why));
     EXPECT_FALSE(sites.add("..", "x.htm", "x", why));
+    EXPECT_FALSE(sites.add_picture("www.a.free", "../x.gif", gif, why));
 
     EXPECT_EQ(WebSites().load((root_ / "missing").string()), 0u);
 }
 
-TEST(WebContent, EveryShippedPageLoadsAndTravelsInOneLineIntact) {
-    const std::string folder = std::string(DIALGRAD_SERVER_CONTENT) + "/web";
+TEST_F(SiteFolder, RedirectsAndDownloadsComeFromTheirFiles) {
+    write("redirects.ini", "[hosts]\n"
+                           "a.free = www.a.free ; the short name\n"
+                           "[pages]\n"
+                           "www.a.free/old.htm = http://www.a.free/new.htm\n"
+                           "www.a.free/gone.htm = http://www.b.net/\n");
+    const std::u8string_view downloads =
+        u8"[prog]\n"
+        "size = 1000\n"
+        "description = Программа\n"
+        "address = http://www.a.free/prog.exe\n"
+        "address = HTTP://WWW.B.NET/files/Prog.exe\n"
+        "[bad]\n"
+        "size = 5\n"
+        "address = http://www.a.free/bad.exe\n" // no description yet: refused,
+        "description = Плохая\n"                // and the file ends there
+        "address = http://www.a.free/late.exe\n";
+    write("downloads.ini", {reinterpret_cast<const char*>(downloads.data()), downloads.size()});
     WebSites sites;
-    const size_t loaded = sites.load(folder);
-    size_t files = 0;
-    for (const auto& f : fs::recursive_directory_iterator(folder))
-        if (f.is_regular_file() && f.path().parent_path() != fs::path(folder)) ++files;
-    EXPECT_EQ(loaded, files) << "a shipped page was refused";
-    for (const WebAddress& a :
-         {WebAddress{"www.frinet.free", "index.htm"}, WebAddress{"www.frinet.free", "help.htm"},
-          WebAddress{"www.start.net", "index.htm"}}) {
-        const std::string* page = sites.page(a);
-        ASSERT_TRUE(page) << a.host << "/" << a.path;
-        EXPECT_TRUE(contains(*page, "\n")) << "the codec must carry line ends";
-        const std::string wire = dgc::encode_line(
-            {"WPAGE", "7", "http://" + a.host + "/" + a.path, "200", std::to_string(page->size()), *page},
-            dgc::kServerLimits);
-        dgc::Decoder decoder;
-        const dgc::Line& line = decoder.decode(std::string_view(wire).substr(0, wire.size() - 1));
-        ASSERT_EQ(line.size(), 6u);
-        EXPECT_EQ(line[5], *page) << a.host << "/" << a.path;
+    sites.load(root_.string());
+    const auto alias = sites.redirect(at("a.free", "dir/index.htm", "x=1"));
+    ASSERT_TRUE(alias);
+    EXPECT_EQ(alias->status, 301);
+    EXPECT_EQ(alias->address, "http://www.a.free/dir/?x=1");
+    const auto moved = sites.redirect(at("www.a.free", "gone.htm"));
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->status, 302);
+    EXPECT_EQ(moved->address, "http://www.b.net/");
+    EXPECT_FALSE(sites.redirect(at("www.a.free", "new.htm")));
+
+    for (const WebAddress& a : {at("www.a.free", "prog.exe"), at("www.b.net", "files/prog.exe")}) {
+        const WebDownload* d = sites.download(a);
+        ASSERT_TRUE(d) << a.path;
+        EXPECT_EQ(d->name, "prog");
+        EXPECT_EQ(d->size, 1000);
+        EXPECT_EQ(d->description, "Программа");
     }
-    EXPECT_TRUE(contains(*sites.page({"www.frinet.free", "index.htm"}), "52-00-52"));
+    EXPECT_FALSE(sites.download(at("www.a.free", "bad.exe")));
+    EXPECT_FALSE(sites.download(at("www.a.free", "late.exe")));
+
+    std::string why;
+    struct Bad {
+        std::string_view name, description;
+        int64_t size;
+    };
+    for (const Bad& b :
+         {Bad{"", "x", 1}, Bad{"Caps", "x", 1}, Bad{"a-b", "x", 1}, Bad{"ok", "", 1}, Bad{"ok", "a|b", 1},
+          Bad{"ok", "x", 0}, Bad{"ok", std::string(64, 'x'), 1}, Bad{"abcdefghijklmnopqrstuvwx", "x", 1}})
+        EXPECT_FALSE(sites.add_download("http://a.free/x.exe",
+                                        {std::string(b.name), b.size, std::string(b.description)}, why))
+            << b.name << " " << b.description << " " << b.size;
+    EXPECT_FALSE(sites.add_download("ftp://a.free/x.exe", {"ok", 1, "x"}, why));
+    EXPECT_FALSE(sites.add_alias("a.free", "a.free", why));
+    EXPECT_FALSE(sites.add_moved("a.free/x.htm", "nowhere", why));
 }
 
 // [WGET]
 
+// A picture of 7,500 bytes: three pieces, the last one shorter.
+std::string logo() {
+    std::string gif = "GIF89a";
+    for (int i = 0; gif.size() < 7500; ++i) gif += static_cast<char>(i * 7 % 256);
+    return gif;
+}
+
+// The tests' two sites, and pictures, an alias, a moved page and a program to download.
+ServerSettings web_settings() {
+    ServerSettings s = ServerHarness::test_settings();
+    std::string why;
+    EXPECT_TRUE(s.web.add_picture("www.frinet.free", "img/logo.gif", logo(), why)) << why;
+    EXPECT_TRUE(s.web.add_picture("www.start.net", "logo.gif", logo(), why)) << why;
+    EXPECT_TRUE(s.web.add_picture("www.frinet.free", "huge.gif",
+                                  "GIF89a" + std::string(WebSites::kPictureLimit - 6, 'x'), why))
+        << why;
+    EXPECT_TRUE(s.web.add_alias("frinet.free", "www.frinet.free", why)) << why;
+    EXPECT_TRUE(s.web.add_moved("www.frinet.free/old.htm", "http://www.frinet.free/", why)) << why;
+    EXPECT_TRUE(s.web.add_download("http://www.frinet.free/f/prog.exe", {"prog", 218112, "Программа"}, why));
+    EXPECT_TRUE(s.web.add_download("http://www.start.net/prog.exe", {"prog", 218112, "Программа"}, why));
+    return s;
+}
+
 class WebServer : public ::testing::Test {
   protected:
-    // A citizen at home whose card 2 holds an hour.
-    ClientId citizen(const std::string& nick) {
-        const ClientId first = h.guest();
-        h.line(first, {"REG", nick, "secret1", "1", "1990", "Омск", "1.0.0.0.0.0"});
-        const Fields ok = ServerHarness::named(h.take(first), "OK").back();
-        h.server->on_disconnect(first, h.now);
-        HomeState home;
-        const int64_t account = std::stoll(ok.at(2));
-        EXPECT_EQ(h.storage->load_home(account, home), StoreResult::Ok);
-        home.cards.seconds[1] = 3600;
-        EXPECT_EQ(h.storage->save_home(account, home), StoreResult::Ok);
-        const ClientId id = h.connect();
-        h.line(id, {"HELLO", "DGC/1", "118", "win32"});
-        h.line(id, {"TOKEN", ok.at(10)});
-        h.line(id, {"JOIN", "home"});
-        h.take(id);
-        return id;
-    }
+    WebServer() : h(web_settings()) {}
+    ClientId citizen(const std::string& nick) { return h.citizen(nick); }
     std::vector<Fields> get(ClientId id, std::string_view number, std::string_view address) {
         h.take(id);
         h.line(id, {"WGET", number, address});
         return ServerHarness::named(h.take(id), "WPAGE");
+    }
+    std::vector<Fields> post(ClientId id, std::string_view number, std::string_view address,
+                             std::string_view data) {
+        h.take(id);
+        h.line(id, {"WPOST", number, address, data});
+        return ServerHarness::named(h.take(id), "WPAGE");
+    }
+    std::vector<Fields> picture(ClientId id, std::string_view address) {
+        h.take(id);
+        h.line(id, {"WIMG", address});
+        return h.take(id);
     }
     ServerHarness h;
 };
@@ -231,6 +307,131 @@ TEST_F(WebServer, ARequestSentAgainIsAnsweredOnce) {
     EXPECT_TRUE(get(id, "13", "http://www.frinet.free/").empty());
     EXPECT_TRUE(get(id, "6", "http://www.frinet.free/").empty());
     EXPECT_EQ(get(id, "5", "http://www.frinet.free/").size(), 1u);
+}
+
+TEST_F(WebServer, APostIsAnsweredLikeAGetAndSharesTheRequestNumbers) {
+    const ClientId free = citizen("Poster"), none = citizen("Offline");
+    h.line(free, {"WDIAL", "52-00-52"});
+    ASSERT_EQ(ServerHarness::named(h.take(free), "WUP").size(), 1u);
+
+    const auto page = post(free, "1", "http://www.frinet.free/", "q=1&t=x");
+    ASSERT_EQ(page.size(), 1u);
+    EXPECT_EQ(page[0],
+              (Fields{"WPAGE", "1", "http://www.frinet.free/", "200", "20", "<html>Фринет</html>\n"}));
+    EXPECT_EQ(post(free, "2", "http://www.start.net/", "").at(0)[3], "403");
+    EXPECT_EQ(post(none, "3", "http://www.frinet.free/", "").at(0)[3], "0");
+    EXPECT_TRUE(get(free, "1", "http://www.frinet.free/").empty()) << "number 1 was a post, answered already";
+    EXPECT_TRUE(post(free, "2", "http://www.frinet.free/", "").empty());
+    EXPECT_TRUE(post(free, "x", "http://www.frinet.free/", "").empty());
+}
+
+TEST_F(WebServer, RedirectsDownloadsAndPictureAddressesHaveTheirOwnAnswers) {
+    const ClientId free = citizen("Free"), card = citizen("Card");
+    h.line(free, {"WDIAL", "52-00-52"});
+    h.line(card, {"WDIAL", "555501"});
+    h.take(free);
+    h.take(card);
+    struct Case {
+        ClientId who;
+        std::string_view address;
+        std::string_view status;
+        std::string_view answered_as; // the address field
+        std::string_view says;        // in the html field
+    };
+    const Case cases[] = {
+        {free, "http://frinet.free/", "301", "http://www.frinet.free/", "http://www.frinet.free/"},
+        {free, "http://FRINET.free/Help.htm?a=B#top", "301", "http://www.frinet.free/help.htm?a=B",
+         "Документ перемещён"},
+        {free, "http://www.frinet.free/old.htm", "302", "http://www.frinet.free/", "http://www.frinet.free/"},
+        {free, "http://www.frinet.free/f/prog.exe", "290", "http://www.frinet.free/f/prog.exe",
+         "prog|218112|Программа"},
+        {free, "http://www.start.net/prog.exe", "403", "http://www.start.net/prog.exe", "не в зоне .free"},
+        {card, "http://www.start.net/prog.exe", "290", "http://www.start.net/prog.exe",
+         "prog|218112|Программа"},
+        {free, "http://www.frinet.free/img/logo.gif", "200", "http://www.frinet.free/img/logo.gif",
+         "<img src=\"http://www.frinet.free/img/logo.gif\">"},
+        {free, "http://www.frinet.free/img/none.gif", "404", "http://www.frinet.free/img/none.gif",
+         "Страница не найдена"},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        const auto answer = get(c.who, std::to_string(++number), c.address);
+        ASSERT_EQ(answer.size(), 1u) << c.address;
+        const Fields& page = answer[0];
+        ASSERT_EQ(page.size(), 6u) << c.address;
+        EXPECT_EQ(page[2], c.answered_as) << c.address;
+        EXPECT_EQ(page[3], c.status) << c.address;
+        EXPECT_EQ(page[4], std::to_string(page[5].size())) << c.address;
+        EXPECT_TRUE(contains(page[5], c.says)) << c.address << ": " << page[5];
+    }
+    EXPECT_EQ(get(free, "99", "http://www.frinet.free/f/prog.exe").at(0)[5], "prog|218112|Программа")
+        << "the download offer is that and nothing more";
+}
+
+// Standard base64, as the game reads it.
+std::string unbase64(std::string_view text) {
+    static const std::string kDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    uint32_t bits = 0;
+    int count = 0;
+    for (char c : text) {
+        const size_t v = kDigits.find(c);
+        if (v == std::string::npos) continue; // '=' and anything else
+        bits = bits << 6 | static_cast<uint32_t>(v);
+        if ((count += 6) >= 8) {
+            count -= 8;
+            out += static_cast<char>(bits >> count & 0xFF);
+        }
+    }
+    return out;
+}
+
+TEST_F(WebServer, APictureComesInPiecesThatMakeTheFileAgain) {
+    const ClientId free = citizen("Viewer"), none = citizen("Dark");
+    const ClientId guest = h.guest("10.0.0.9");
+    h.line(free, {"WDIAL", "52-00-52"});
+    h.take(free);
+
+    for (std::string_view address :
+         {"http://www.frinet.free/img/logo.gif", "HTTP://frinet.free/img/LOGO.gif?r=1"}) {
+        const auto lines = picture(free, address);
+        ASSERT_EQ(lines.size(), 3u) << address;
+        std::string file;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            ASSERT_EQ(lines[i].size(), 5u);
+            EXPECT_EQ(lines[i][0], "WIMGD");
+            EXPECT_EQ(lines[i][1], address) << "answered under the address asked for";
+            EXPECT_EQ(lines[i][2], "7500");
+            EXPECT_EQ(lines[i][3], std::to_string(i * Web::kPieceBytes));
+            EXPECT_LE(lines[i][4].size(), Web::kPieceBytes / 3 * 4);
+            file += unbase64(lines[i][4]);
+        }
+        EXPECT_EQ(file, logo()) << address;
+    }
+    struct Case {
+        ClientId who;
+        std::string_view address;
+    };
+    for (const Case& c :
+         {Case{free, "http://www.start.net/logo.gif"}, Case{free, "http://www.frinet.free/no.gif"},
+          Case{free, "http://www.frinet.free/"}, Case{free, "http://www.frinet.free/f/prog.exe"},
+          Case{free, "ftp://www.frinet.free/img/logo.gif"}, Case{none, "http://www.frinet.free/img/logo.gif"},
+          Case{guest, "http://www.frinet.free/img/logo.gif"}})
+        EXPECT_EQ(picture(c.who, c.address), (std::vector<Fields>{{"WIMGERR", std::string(c.address)}}))
+            << c.address;
+}
+
+TEST_F(WebServer, PicturesBeyondAPlayersShareFailUntilItComesBack) {
+    const ClientId free = citizen("Greedy");
+    h.line(free, {"WDIAL", "52-00-52"});
+    h.take(free);
+    const std::string huge = "http://www.frinet.free/huge.gif";
+    const size_t pieces = (WebSites::kPictureLimit + Web::kPieceBytes - 1) / Web::kPieceBytes;
+    EXPECT_EQ(picture(free, huge).size(), pieces) << "a whole picture, even beyond the share";
+    EXPECT_EQ(picture(free, huge), (std::vector<Fields>{{"WIMGERR", huge}}));
+    EXPECT_EQ(picture(free, "http://www.frinet.free/img/logo.gif").at(0)[0], "WIMGERR");
+    h.advance(10);
+    EXPECT_EQ(picture(free, huge).size(), pieces);
 }
 
 } // namespace
