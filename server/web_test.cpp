@@ -184,14 +184,15 @@ TEST_F(SiteFolder, RedirectsAndDownloadsComeFromTheirFiles) {
 
     std::string why;
     struct Bad {
-        std::string_view name, description;
+        std::string_view name;
+        std::string description; // owned: one case is built from a temporary
         int64_t size;
     };
     for (const Bad& b :
          {Bad{"", "x", 1}, Bad{"Caps", "x", 1}, Bad{"a-b", "x", 1}, Bad{"ok", "", 1}, Bad{"ok", "a|b", 1},
           Bad{"ok", "x", 0}, Bad{"ok", std::string(64, 'x'), 1}, Bad{"abcdefghijklmnopqrstuvwx", "x", 1}})
-        EXPECT_FALSE(sites.add_download("http://a.free/x.exe",
-                                        {std::string(b.name), b.size, std::string(b.description)}, why))
+        EXPECT_FALSE(
+            sites.add_download("http://a.free/x.exe", {std::string(b.name), b.size, b.description}, why))
             << b.name << " " << b.description << " " << b.size;
     EXPECT_FALSE(sites.add_download("ftp://a.free/x.exe", {"ok", 1, "x"}, why));
     EXPECT_FALSE(sites.add_alias("a.free", "a.free", why));
