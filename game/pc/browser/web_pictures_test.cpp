@@ -16,7 +16,7 @@ TEST(WebPictures, BytesBeyondTheHtmlGoToFourPicturesAtATimeInPageOrder) {
         {{100, 100, 100, 100, 100}, 200, {50, 50, 50, 50, 0}},
         {{40, 100, 100, 100, 100},
          400,
-         {40, 90, 90, 90, 90}},          // the first completes; the fifth takes its place
+         {40, 100, 100, 100, 60}},       // the first completes; the fifth takes its place
         {{0, 100}, 30, {0, 30}},         // a picture that costs nothing takes no place
         {{10, 10}, 1000, {10, 10}},      // nothing beyond the costs
         {{100, 100, 100}, 2, {1, 1, 0}}, // fewer bytes than pictures
