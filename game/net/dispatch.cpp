@@ -55,6 +55,8 @@ constexpr Route kRoutes[] = {
     {"WFAIL", 1, on_modem_line},
     {"WDOWN", 1, on_modem_line},
     {"WPAGE", 1, on_modem_line},
+    {"WIMGD", 1, browser_on_picture},
+    {"WIMGERR", 1, browser_on_picture},
     {"WEATHER", 8, on_weather},
     {"CLOCK", 4, on_clock},
     {"WELCOME", 4, on_welcome},

@@ -52,13 +52,6 @@ int open_windows(const BrowserState& b) {
         std::count_if(b.windows.begin(), b.windows.end(), [](const auto& w) { return w.used; }));
 }
 
-// Pictures are not fetched yet: every picture keeps its placeholder.
-class NoPictures final : public html::Pictures {
-  public:
-    html::PictureInfo info(std::string_view) const override { return {}; }
-    html::PictureView view(std::string_view) const override { return {}; }
-};
-
 // [Pages]
 
 void show_page(BrowserPage& p, std::string_view address, int status, int declared, std::string_view page) {
@@ -73,6 +66,11 @@ void show_page(BrowserPage& p, std::string_view address, int status, int declare
     p.awaiting = p.stopped = false;
     p.shown_for = 0;
     p.journaled = false;
+}
+
+// Stamps a page just loaded with the picture cache's ready counter.
+void mark_arrival(GameState& game, BrowserPage& p) {
+    p.ready_at_load = state(game).pictures.ready_counter();
 }
 
 void read_settings(GameState& game) {
@@ -91,12 +89,115 @@ std::string offline_page(std::string_view address) {
                 "«Удалённый доступ» на рабочем столе.</body></html>");
 }
 
-// Bytes of the page delivered so far; a page made here has arrived whole.
+// Bytes the modem has delivered of the page and its pictures; a page made here has arrived whole.
+int64_t modem_bytes(const GameState& game, const BrowserPage& p) {
+    if (p.status == 0) return INT64_MAX;
+    return static_cast<int64_t>(p.loading * dialup::bytes_per_second(dialup_speed(game)));
+}
+
+int64_t total_bytes(const BrowserPage& p) {
+    return p.declared + p.doc->picture_bytes;
+}
+
+// Bytes of the HTML delivered so far (all of it: INT_MAX).
 int delivered_bytes(const GameState& game, const BrowserPage& p) {
-    if (p.status == 0) return INT_MAX;
-    const double bytes = p.loading * dialup::bytes_per_second(dialup_speed(game));
+    const int64_t bytes = modem_bytes(game, p);
     return bytes >= p.declared ? INT_MAX : static_cast<int>(bytes);
 }
+
+// [Pictures]
+
+void relayout_pages(BrowserState& b) {
+    for (BrowserWindow& w : b.windows) w.page.laid_out_width = -1;
+}
+
+// The path below the documents root of a file:/// address ('/' as '\', ".." made harmless).
+std::string local_path(std::string_view address) {
+    std::string path(address.substr(8));
+    std::replace(path.begin(), path.end(), '/', '\\');
+    for (size_t at = path.find(".."); at != std::string::npos; at = path.find("..", at))
+        path.replace(at, 2, "_.");
+    return path;
+}
+
+// The cache's entry for a picture, asked for when it is new: from the disk cache, the documents
+// folder or the server; null for addresses of other kinds.
+web::WebPicture* request_picture(GameState& game, std::string_view address) {
+    BrowserState& b = state(game);
+    if (web::WebPicture* known = b.pictures.find(address)) return known;
+    if (!web::is_http(address) && !web::is_file(address)) return nullptr;
+    web::WebPicture& picture = b.pictures.take(address);
+    std::string file;
+    if (web::is_file(address)) {
+        constexpr size_t kLocalMax = 2 << 20;
+        if (plat::root_load(game.pc.disk.root(), local_path(address), file, kLocalMax))
+            b.pictures.decode(picture, file, false);
+        else
+            picture.state = web::PictureState::failed;
+    } else if (web::find_picture(game.app.data_folder, address, file)) {
+        b.pictures.decode(picture, file, true);
+    } else if (dialup_state(game) == dialup::State::Connected && game.link.state == LinkConnected) {
+        picture.state = web::PictureState::asked;
+        send_message(game, {"WIMG", picture.address});
+    } else {
+        picture.state = web::PictureState::failed;
+    }
+    return &picture;
+}
+
+// The engine's view of the pictures of one page: their sizes as the cache knows them, and how much
+// of each the modem has delivered.
+class PagePictures final : public html::Pictures {
+  public:
+    PagePictures(GameState& game, const BrowserPage& page) : game_(game), page_(page) {}
+
+    // Shares the bytes beyond the HTML among the page's pictures, in page order.
+    void prepare() {
+        const int64_t bytes = modem_bytes(game_, page_);
+        all_ = bytes >= total_bytes(page_);
+        if (all_) return;
+        costs_.clear();
+        addresses_.clear();
+        const html::Document& doc = *page_.doc;
+        for (int i = 0; i < doc.item_count; ++i) {
+            const html::Item& it = doc.items[static_cast<size_t>(i)];
+            if (it.type != html::ItemType::picture || it.bytes <= 0) continue;
+            costs_.push_back(it.bytes);
+            addresses_.push_back(doc.pool.view(it.address));
+        }
+        received_.assign(costs_.size(), 0);
+        web::share_picture_bytes(costs_, std::max<int64_t>(0, bytes - page_.declared), received_);
+    }
+
+    html::PictureInfo info(std::string_view address) const override {
+        const web::WebPicture* picture = request_picture(game_, address);
+        if (!picture || picture->state != web::PictureState::ready) return {};
+        return {picture->image.width, picture->image.height, picture->bytes,
+                picture->ready_stamp <= page_.ready_at_load};
+    }
+
+    html::PictureView view(std::string_view address) const override {
+        const web::WebPicture* picture = game_.pc.browser.pictures.find(address);
+        if (!picture || picture->state != web::PictureState::ready) return {};
+        return {&picture->image, fraction(address)};
+    }
+
+  private:
+    float fraction(std::string_view address) const {
+        if (all_) return 1;
+        for (size_t i = 0; i < addresses_.size(); ++i)
+            if (addresses_[i] == address)
+                return static_cast<float>(received_[i]) / static_cast<float>(costs_[i]);
+        return 1; // it cost nothing
+    }
+
+    GameState& game_;
+    const BrowserPage& page_;
+    bool all_ = true;
+    std::vector<int> costs_;
+    std::vector<std::string_view> addresses_;
+    std::vector<int64_t> received_;
+};
 
 // [Requests]
 
@@ -217,7 +318,7 @@ const char* zone(const GameState& game, const BrowserPage& p) {
 
 void status_bar(GameState& game, BrowserPage& p) {
     PcUi& ui = game.pc.ui;
-    const int delivered = delivered_bytes(game, p);
+    const int64_t delivered = modem_bytes(game, p), total = total_bytes(p);
     pc_bevel(ui, kX + 4, kStatusY, 380, 18, Bevel::Sunken);
     pc_bevel(ui, kX + 388, kStatusY, 120, 18, Bevel::Sunken);
     const int ty = ui.painter->center_y(PcFont::Normal, kStatusY, 18);
@@ -227,14 +328,15 @@ void status_bar(GameState& game, BrowserPage& p) {
         text = html::link_status(*p.doc, p.view.hover_link, scratch);
     } else if (p.awaiting) {
         text = "Соединение с сервером...";
-    } else if (p.stopped && delivered < p.declared) {
+    } else if (p.stopped && delivered < total) {
         text = "Остановлено.";
-    } else if (p.shown && delivered < p.declared) {
+    } else if (p.shown && delivered < total) {
         char line[64];
-        std::snprintf(line, sizeof line, "Загрузка: %d из %d КБ...", delivered / 1024,
-                      (p.declared + 1023) / 1024);
+        std::snprintf(line, sizeof line, "Загрузка: %d из %d КБ...", static_cast<int>(delivered / 1024),
+                      static_cast<int>((total + 1023) / 1024));
         text = line;
-        pc_progress(ui, kX + 278, kStatusY + 3, 100, 12, static_cast<float>(delivered) / p.declared);
+        pc_progress(ui, kX + 278, kStatusY + 3, 100, 12,
+                    static_cast<float>(delivered) / static_cast<float>(total));
     }
     ui.painter->clip(kX + 6, kStatusY, 270, 18);
     ui.painter->text(PcFont::Normal, kX + 8, ty, text, pc_colour::black);
@@ -315,7 +417,7 @@ void tool_bar(GameState& game, BrowserWindow& w, bool active) {
     };
     if (button("Назад", w.history.can_back())) step(game, w, false);
     if (button("Вперёд", w.history.can_forward())) step(game, w, true);
-    if (button("Остановить", w.page.awaiting || delivered_bytes(game, w.page) < w.page.declared))
+    if (button("Остановить", w.page.awaiting || modem_bytes(game, w.page) < total_bytes(w.page)))
         stop(w.page);
     if (button("Обновить", !w.page.address.empty())) load(game, w, w.page.address, w.page.post);
     if (button("Домой", true)) navigate(game, w, home_address(game));
@@ -344,7 +446,7 @@ void page_area(GameState& game, BrowserWindow& w, bool active) {
         return;
     }
     const html::PainterFonts fonts(*ui.painter);
-    static const NoPictures pictures;
+    PagePictures pictures(game, p);
     if (p.laid_out_width != kPageW) {
         html::layout(*p.doc, kPageW, fonts, pictures, &state(game).visited);
         p.laid_out_width = kPageW;
@@ -362,6 +464,7 @@ void page_area(GameState& game, BrowserWindow& w, bool active) {
     if (!active) ui.in.left_click = ui.in.right_click = false;
     if (ui.in.left_click && ui.in.in(kPageX, kPageY, kPageW, kPageH)) w.address_focus = false;
     const html::PageEvent event = html::page_input(ui, *p.doc, p.view, frame, fonts);
+    pictures.prepare();
     html::draw(ui, *p.doc, p.view, frame, pictures);
     const int max_scroll = std::max(0, p.doc->height - kPageH);
     p.view.scroll = std::clamp(p.view.scroll, 0, max_scroll);
@@ -544,7 +647,27 @@ void browser_on_page(GameState& game, const dgc::Line& line) {
         BrowserPage& p = w.page;
         if (!w.used || !p.awaiting || p.request != number) continue;
         show_page(p, line[2], status, declared, line[5]);
+        mark_arrival(game, p);
         w.address_bar = p.address;
         return;
     }
+}
+
+void browser_on_picture(GameState& game, const dgc::Line& line) {
+    BrowserState& b = state(game);
+    web::WebPicture* picture = line.size() >= 2 ? b.pictures.find(line[1]) : nullptr;
+    if (!picture || picture->state != web::PictureState::asked) return;
+    if (line.name() == "WIMGERR") {
+        picture->state = web::PictureState::failed;
+        return;
+    }
+    if (line.size() < 5 || !picture->pieces.add(line[2], line[3], line[4])) {
+        picture->state = web::PictureState::failed; // a piece that does not fit the picture
+        return;
+    }
+    if (!picture->pieces.complete()) return;
+    const std::string file = picture->pieces.bytes();
+    if (b.pictures.decode(*picture, file, false) && web::picture_cacheable(picture->address, file.size()))
+        web::store_picture(game.app.data_folder, picture->address, file);
+    relayout_pages(b); // its size is known now
 }

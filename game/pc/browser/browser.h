@@ -5,6 +5,7 @@
 
 #include "common/dgc.h"
 #include "game/pc/browser/browser_rules.h"
+#include "game/pc/browser/web_pictures.h"
 #include "game/pc/html/html.h"
 #include "game/pc/ui/pc_ui.h"
 
@@ -26,10 +27,11 @@ struct BrowserPage {
     int declared = 0;    // bytes, for the modem's pace
     bool shown = false;  // the document holds a page
     bool awaiting = false, resent = false, stopped = false;
-    double awaited_for = 0; // seconds since the request was sent
-    double loading = 0;     // seconds since the page began to arrive
-    std::string post;       // a form's data, kept for re-sending
-    double shown_for = 0;   // seconds the page has been shown (the journal records it after 0.5 s)
+    double awaited_for = 0;     // seconds since the request was sent
+    double loading = 0;         // seconds since the page began to arrive
+    std::string post;           // a form's data, kept for re-sending
+    double shown_for = 0;       // seconds the page has been shown (the journal records it after 0.5 s)
+    unsigned ready_at_load = 0; // the picture cache's ready counter when the page arrived
     bool journaled = false;
     std::unique_ptr<html::Document> doc = std::make_unique<html::Document>();
     int laid_out_width = -1;
@@ -55,6 +57,7 @@ struct BrowserState {
     bool settings_read = false; // the favourites and the journal, read on first use
     web::Favourites favourites;
     web::Journal journal;
+    web::WebPictures pictures;
 };
 
 // The row of the browser windows in the table of programs.
@@ -67,3 +70,5 @@ bool browser_is_open(const GameState& game);
 void browser_frame(GameState& game, float dt);
 // A WPAGE the modem passed on.
 void browser_on_page(GameState& game, const dgc::Line& line);
+// WIMGD and WIMGERR.
+void browser_on_picture(GameState& game, const dgc::Line& line);
