@@ -4,6 +4,9 @@
 #include "game/net/line_test_util.h"
 #include "game/net/link.h"
 #include "game/pc/pc_test_support.h"
+#include "platform/pictures/test_pictures.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -13,6 +16,7 @@ struct BrowserDesk : PcDeskFixture {
         game->pc.dialup.modem.state = dialup::State::Connected;
         game->pc.dialup.modem.kind = dialup::Kind::Free;
         game->pc.dialup.modem.speed = 28800;
+        game->app.data_folder = dir.native;
     }
     std::string sent() { return std::exchange(game->link.send_queue, {}); }
     void answer(int number, std::string_view address, std::string_view html, int status = 200) {
@@ -80,6 +84,53 @@ TEST_F(BrowserDesk, EnterInTheAddressFieldGoesThere) {
     w.address_edit.caret = static_cast<int>(w.address_bar.size());
     frame({.key = vk::Return});
     EXPECT_EQ(sent(), "WGET\t2\thttp://pogoda.free/\n");
+}
+
+std::string base64(std::string_view bytes) {
+    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        uint32_t group = 0;
+        for (size_t k = 0; k < 3; ++k)
+            group = group << 8 | (i + k < bytes.size() ? static_cast<uint8_t>(bytes[i + k]) : 0u);
+        for (size_t k = 0; k < 4; ++k)
+            out += k <= bytes.size() - i ? kAlphabet[group >> (18 - 6 * k) & 63] : '=';
+    }
+    return out;
+}
+
+TEST_F(BrowserDesk, APictureIsAskedForAssembledFromItsPiecesDecodedAndKeptOnDisk) {
+    const std::string file = test_pictures::make_bmp(
+        {.width = 4, .height = 2, .rows = {std::vector<uint8_t>(12, 0x80), std::vector<uint8_t>(12, 0x40)}});
+    browser_open(*game, "http://www.frinet.free/");
+    sent();
+    answer(1, "http://www.frinet.free/", "<img src=\"/a.bmp\"><img src=\"/b.gif\"><img src=\"/c.gif\">");
+    wait(0.1f);
+    frame({});
+    EXPECT_EQ(sent(), "WIMG\thttp://www.frinet.free/a.bmp\nWIMG\thttp://www.frinet.free/b.gif\n"
+                      "WIMG\thttp://www.frinet.free/c.gif\n");
+    const auto piece = [&](std::string_view address, size_t total, size_t offset, std::string_view data) {
+        link_dispatch(*game, make_line({"WIMGD", std::string(address), std::to_string(total),
+                                        std::to_string(offset), base64(data)}));
+    };
+    web::WebPictures& pictures = game->pc.browser.pictures;
+    const std::string a = "http://www.frinet.free/a.bmp";
+    piece(a, file.size(), 0, std::string_view(file).substr(0, 30));
+    EXPECT_EQ(pictures.find(a)->state, web::PictureState::asked);
+    piece(a, file.size(), 30, std::string_view(file).substr(30));
+    ASSERT_EQ(pictures.find(a)->state, web::PictureState::ready);
+    EXPECT_EQ(pictures.find(a)->image.width, 4);
+    EXPECT_EQ(pictures.find(a)->image.height, 2);
+    // A piece past the announced total, and the server's refusal, fail their pictures.
+    piece("http://www.frinet.free/b.gif", 10, 8, "abcd");
+    EXPECT_EQ(pictures.find("http://www.frinet.free/b.gif")->state, web::PictureState::failed);
+    link_dispatch(*game, make_line({"WIMGERR", "http://www.frinet.free/c.gif"}));
+    EXPECT_EQ(pictures.find("http://www.frinet.free/c.gif")->state, web::PictureState::failed);
+
+    // The whole file went to the disk picture cache: a later run finds it there without asking.
+    std::string cached;
+    EXPECT_TRUE(web::find_picture(dir.native, a, cached));
+    EXPECT_EQ(cached, file);
 }
 
 } // namespace
