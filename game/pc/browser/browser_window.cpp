@@ -1,0 +1,329 @@
+// The browser's window: the menu bar, the tool bar, the address field, the page as the modem has
+// delivered it, and the status bar; one window in front, the others on the taskbar.
+//
+// Index: [Chrome] [Page area] [Row] [Public]
+#include "game/pc/browser/browser_local.h"
+
+#include "common/keys.h"
+#include "game/game_state.h"
+#include "game/pc/apps.h"
+#include "game/pc/dialup/dialup.h"
+#include "platform/platform.h"
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace browser;
+
+namespace {
+
+constexpr int kX = 0, kY = 0, kW = kPcScreenW, kH = 352;
+constexpr int kMenuY = kY + 23, kToolY = kY + 44, kAddressY = kY + 70;
+constexpr int kPageX = 4, kPageY = kY + 96, kPageW = 488, kPageH = 226, kBar = 16;
+constexpr int kStatusY = kY + 328;
+
+constexpr char kAbout[] = "Интернет Обозреватель 5.0 для Шиндоус 2000. Сайты Сети, Избранное и журнал "
+                          "посещений — всё на этом компьютере.";
+
+// [Chrome]
+
+std::string title(const BrowserPage& p) {
+    const std::string& page_title = p.doc->title;
+    if (!p.shown || page_title.empty()) return "Интернет Обозреватель";
+    return std::string(page_title).append(" — Интернет Обозреватель");
+}
+
+const char* zone(const GameState& game, const BrowserPage& p) {
+    if (p.shown && p.status == 0 && !p.awaiting) return "Мой компьютер";
+    switch (dialup_kind(game)) {
+        case dialup::Kind::Free:
+            return "Фринет";
+        case dialup::Kind::Card:
+            return "Интернет";
+        case dialup::Kind::Club:
+            return "Сеть клуба";
+        case dialup::Kind::None:
+            break;
+    }
+    return "Автономно";
+}
+
+void status_bar(GameState& game, BrowserPage& p) {
+    PcUi& ui = game.pc.ui;
+    const int64_t delivered = modem_bytes(game, p), total = total_bytes(p);
+    pc_bevel(ui, kX + 4, kStatusY, 380, 18, Bevel::Sunken);
+    pc_bevel(ui, kX + 388, kStatusY, 120, 18, Bevel::Sunken);
+    const int ty = ui.painter->center_y(PcFont::Normal, kStatusY, 18);
+    html::Address scratch;
+    std::string text = "Готово";
+    if (p.view.hover_link >= 0) {
+        text = html::link_status(*p.doc, p.view.hover_link, scratch);
+    } else if (p.awaiting) {
+        text = "Соединение с сервером...";
+    } else if (p.stopped && delivered < total) {
+        text = "Остановлено.";
+    } else if (p.shown && delivered < total) {
+        char line[64];
+        std::snprintf(line, sizeof line, "Загрузка: %d из %d КБ...", static_cast<int>(delivered / 1024),
+                      static_cast<int>((total + 1023) / 1024));
+        text = line;
+        pc_progress(ui, kX + 278, kStatusY + 3, 100, 12,
+                    static_cast<float>(delivered) / static_cast<float>(total));
+    }
+    ui.painter->clip(kX + 6, kStatusY, 270, 18);
+    ui.painter->text(PcFont::Normal, kX + 8, ty, text, pc_colour::black);
+    ui.painter->unclip();
+    ui.painter->text(PcFont::Normal, kX + 394, ty, zone(game, p), pc_colour::black);
+}
+
+constexpr std::string_view kMenuTitles[] = {"Файл", "Вид", "Справка"};
+constexpr int kMenus = 3;
+constexpr int kMenuWidths[kMenus] = {210, 130, 130};
+
+void menu_choice(GameState& game, int window, int menu, int item) {
+    BrowserWindow& w = state(game).windows[static_cast<size_t>(window)];
+    switch (menu * 10 + item) {
+        case 0: // "Создать окно"
+            browser_open(game, home_address(game));
+            break;
+        case 1: // "Открыть адрес..."
+            w.address_focus = true;
+            w.address_edit.caret = static_cast<int>(w.address_bar.size());
+            w.address_edit.anchor = 1;
+            break;
+        case 2: // "Начальная страница"
+            navigate(game, w, "about:home");
+            break;
+        case 4: // "Закрыть"
+            close_window(game, window);
+            break;
+        case 10:
+            stop(w.page);
+            break;
+        case 11:
+            load(game, w, w.page.address, w.page.post);
+            break;
+        case 20:
+            navigate(game, w, web::kHelpAddress);
+            break;
+        case 21: // "О программе"
+            pc_show_message(game.pc.ui, "Интернет Обозреватель", kAbout);
+            break;
+        default:
+            break;
+    }
+}
+
+void menu_drop(GameState& game, int window, int x, bool active) {
+    PcUi& ui = game.pc.ui;
+    BrowserWindow& w = state(game).windows[static_cast<size_t>(window)];
+    const int menu = w.menu_open - 1;
+    bool open = true;
+    int chosen = -1;
+    const int y = kMenuY + 19;
+    if (menu == 0) {
+        static constexpr std::string_view items[] = {"Создать окно\tCtrl+N", "Открыть адрес...",
+                                                     "Начальная страница", "", "Закрыть\tCtrl+W"};
+        chosen = pc_drop_menu(ui, x, y, kMenuWidths[0], items, 5, nullptr, open, active);
+    } else if (menu == 1) {
+        static constexpr std::string_view items[] = {"Остановить", "Обновить"};
+        chosen = pc_drop_menu(ui, x, y, kMenuWidths[1], items, 2, nullptr, open, active);
+    } else {
+        static constexpr std::string_view items[] = {"С чего начать", "О программе"};
+        chosen = pc_drop_menu(ui, x, y, kMenuWidths[2], items, 2, nullptr, open, active);
+    }
+    if (!open) w.menu_open = 0;
+    if (chosen >= 0) {
+        w.menu_open = 0;
+        menu_choice(game, window, menu, chosen);
+    }
+}
+
+void tool_bar(GameState& game, BrowserWindow& w, bool active) {
+    PcUi& ui = game.pc.ui;
+    int x = kX + 6;
+    const auto button = [&](std::string_view label, bool available) {
+        const bool clicked = pc_flat_button(ui, x, kToolY, label, available, active);
+        x += pc_flat_button_width(*ui.painter, label) + 2;
+        return clicked;
+    };
+    if (button("Назад", w.history.can_back())) step(game, w, false);
+    if (button("Вперёд", w.history.can_forward())) step(game, w, true);
+    if (button("Остановить", w.page.awaiting || modem_bytes(game, w.page) < total_bytes(w.page)))
+        stop(w.page);
+    if (button("Обновить", !w.page.address.empty())) load(game, w, w.page.address, w.page.post);
+    if (button("Домой", true)) navigate(game, w, home_address(game));
+    if (button("Избранное", true)) navigate(game, w, "about:home");
+    ui.painter->fill(kX + 2, kToolY + 24, kW - 4, 1, pc_colour::shadow);
+    ui.painter->fill(kX + 2, kToolY + 25, kW - 4, 1, pc_colour::white);
+}
+
+void address_bar(GameState& game, BrowserWindow& w, bool active) {
+    PcUi& ui = game.pc.ui;
+    ui.painter->text(PcFont::Normal, kX + 8, ui.painter->center_y(PcFont::Normal, kAddressY, 20), "Адрес",
+                     pc_colour::black);
+    if (active && ui.in.left_click && ui.in.in(kX + 46, kAddressY, kW - 52, 20)) w.address_focus = true;
+    pc_edit_box(ui, w.address_edit, w.address_bar, kAddressMax, kX + 46, kAddressY, kW - 52, 20, 0,
+                w.address_focus && active, active);
+}
+
+// [Page area]
+
+void page_area(GameState& game, BrowserWindow& w, bool active) {
+    PcUi& ui = game.pc.ui;
+    BrowserPage& p = w.page;
+    pc_bevel(ui, kPageX - 2, kPageY - 2, kPageW + kBar + 4, kPageH + 4, Bevel::Sunken);
+    if (!p.shown) {
+        ui.painter->fill(kPageX, kPageY, kPageW + kBar, kPageH, pc_colour::white);
+        return;
+    }
+    const html::PainterFonts fonts(*ui.painter);
+    PagePictures pictures(game, p);
+    if (p.laid_out_width != kPageW) {
+        html::layout(*p.doc, kPageW, fonts, pictures, &state(game).visited);
+        p.laid_out_width = kPageW;
+        p.view.selection = {};
+    }
+    html::Frame frame;
+    frame.x = kPageX;
+    frame.y = kPageY;
+    frame.width = kPageW;
+    frame.height = kPageH;
+    frame.delivered = delivered_bytes(game, p);
+    frame.time = p.loading;
+    frame.keys = active && !w.address_focus && ui.target == TargetBrowser;
+    frame.visited = &state(game).visited;
+    if (!active) ui.in.left_click = ui.in.right_click = false;
+    if (ui.in.left_click && ui.in.in(kPageX, kPageY, kPageW, kPageH)) w.address_focus = false;
+    const html::PageEvent event = html::page_input(ui, *p.doc, p.view, frame, fonts);
+    pictures.prepare();
+    html::draw(ui, *p.doc, p.view, frame, pictures);
+    const int max_scroll = std::max(0, p.doc->height - kPageH);
+    p.view.scroll = std::clamp(p.view.scroll, 0, max_scroll);
+    pc_scroll_bar(ui, p.view.scroll, true, kPageX + kPageW, kPageY, kPageH, p.doc->height, kPageH, 16,
+                  active);
+    if (const int notches = pc_wheel_for(ui, TargetBrowser))
+        p.view.scroll = std::clamp(p.view.scroll - notches * 48, 0, max_scroll);
+    switch (event.kind) {
+        case html::PageEvent::Kind::open:
+            if (event.new_window)
+                browser_open(game, event.address);
+            else
+                navigate(game, w, event.address);
+            break;
+        case html::PageEvent::Kind::submit:
+            navigate(game, w, event.address, event.post ? std::string_view(event.data) : std::string_view{});
+            break;
+        case html::PageEvent::Kind::back:
+        case html::PageEvent::Kind::forward:
+            step(game, w, event.kind == html::PageEvent::Kind::forward);
+            break;
+        default:
+            break;
+    }
+}
+
+// [Row]
+
+bool row_is_open(const GameState& game) {
+    const BrowserState& b = game.pc.browser;
+    return b.active >= 0 && !b.minimised;
+}
+
+bool row_contains(const GameState& game, int x, int y) {
+    return row_is_open(game) && x >= kX && x < kX + kW && y >= kY && y < kY + kH;
+}
+
+int row_target(const GameState&, int, int) {
+    return TargetBrowser;
+}
+
+void row_frame(GameState& game, bool active) {
+    BrowserState& b = state(game);
+    PcUi& ui = game.pc.ui;
+    if (!row_is_open(game)) return;
+    const int index = b.active;
+    BrowserWindow& w = b.windows[static_cast<size_t>(index)];
+    pc_window_frame(ui, kX, kY, kW, kH, title(w.page), active);
+    if (active && pc_close_box_clicked(ui, kX, kY, kW)) {
+        close_window(game, index);
+        return;
+    }
+    int title_x = kX + 4;
+    pc_menu_bar(ui, kX + 4, kMenuY, kMenuTitles, kMenus, w.menu_open, active, &title_x);
+    const PcInput input = ui.in;
+    const bool menu_up = w.menu_open != 0;
+    if (menu_up) ui.in.left_click = ui.in.right_click = false;
+    tool_bar(game, w, active);
+    address_bar(game, w, active);
+    page_area(game, w, active);
+    status_bar(game, w.page);
+    if (menu_up) {
+        ui.in.left_click = input.left_click;
+        ui.in.right_click = input.right_click;
+        menu_drop(game, index, title_x, active);
+    }
+    if (ui.in.in(kX, kY, kW, kH)) ui.in.left_click = ui.in.right_click = false;
+}
+
+void row_keys(GameState& game) {
+    PcUi& ui = game.pc.ui;
+    BrowserWindow* w = active_window(game);
+    if (!w) return;
+    if (ui.in.ctrl && ui.in.key('N')) {
+        browser_open(game, home_address(game));
+        return;
+    }
+    if (ui.in.ctrl && ui.in.key('W')) {
+        close_window(game, state(game).active);
+        return;
+    }
+    if (!w->address_focus) return;
+    const unsigned result = pc_edit_keys(ui, w->address_edit, w->address_bar, kAddressMax, 0);
+    if (result & EditSubmit) navigate(game, *w, w->address_bar);
+}
+
+bool row_escape(GameState& game) {
+    BrowserWindow* w = active_window(game);
+    if (!w || w->menu_open == 0) return false;
+    w->menu_open = 0;
+    return true;
+}
+
+bool row_text_focus(const GameState& game) {
+    const BrowserState& b = game.pc.browser;
+    return row_is_open(game) && b.windows[static_cast<size_t>(b.active)].address_focus;
+}
+
+void row_task_buttons(const GameState& game, std::vector<TaskButton>& out) {
+    const BrowserState& b = game.pc.browser;
+    const bool front = row_is_open(game) && game.pc.ui.stack[kPcKinds - 1] == KindBrowser;
+    for (int i = 0; i < kBrowserWindows; ++i) {
+        const BrowserWindow& w = b.windows[static_cast<size_t>(i)];
+        if (!w.used) continue;
+        std::string label = w.page.shown && !w.page.doc->title.empty() ? w.page.doc->title : w.page.address;
+        if (label.empty()) label = w.page.awaiting ? "Соединение..." : "Пустая страница";
+        out.push_back({KindBrowser, i, 3, label, front && i == b.active});
+    }
+}
+
+void row_task_click(GameState& game, const TaskButton& button) {
+    BrowserState& b = state(game);
+    if (button.pressed) {
+        b.minimised = true;
+        return;
+    }
+    b.minimised = false;
+    b.active = button.instance;
+}
+
+const PcApp kRow{row_is_open, row_contains,   row_target,       row_frame,     row_keys,
+                 row_escape,  row_text_focus, row_task_buttons, row_task_click};
+
+} // namespace
+
+// [Public]
+
+const PcApp& browser_app() {
+    return kRow;
+}
