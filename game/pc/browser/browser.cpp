@@ -7,11 +7,14 @@
 #include "game/game_state.h"
 #include "game/net/link.h"
 #include "game/pc/dialup/dialup.h"
+#include "game/pc/fs/fs_rules.h"
+#include "game/pc/shell/shell.h"
 #include "platform/platform.h"
 
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <utility>
 
 using namespace browser;
 
@@ -35,10 +38,13 @@ int open_windows(const BrowserState& b) {
 
 // [Pages]
 
-void show_page(BrowserPage& p, std::string_view address, int status, int declared, std::string_view page) {
+// `local`: made here or taken from a cache, so it has arrived whole.
+void show_page(BrowserPage& p, std::string_view address, int status, int declared, std::string_view page,
+               bool local) {
     html::load_page(*p.doc, page, address);
     p.address.assign(address.substr(0, kAddressMax));
     p.status = status;
+    p.local = local;
     p.declared = std::max(declared, static_cast<int>(page.size()));
     p.shown = true;
     p.loading = 0;
@@ -46,12 +52,13 @@ void show_page(BrowserPage& p, std::string_view address, int status, int declare
     p.view = {};
     p.awaiting = p.stopped = false;
     p.shown_for = 0;
-    p.journaled = false;
+    p.journaled = p.logged = false;
+    p.to_fragment = !p.fragment.empty();
+    p.refresh_left = p.doc->refresh_delay > 0 ? p.doc->refresh_delay : -1;
 }
 
-// Stamps a page just loaded with the picture cache's ready counter.
-void mark_arrival(GameState& game, BrowserPage& p) {
-    p.ready_at_load = state(game).pictures.ready_counter();
+void show_local(BrowserPage& p, std::string_view address, std::string_view page) {
+    show_page(p, address, 0, 0, page, true);
 }
 
 std::string offline_page(std::string_view address) {
@@ -60,6 +67,24 @@ std::string offline_page(std::string_view address) {
         .append(address.substr(0, 80))
         .append(" недоступна в автономном режиме. Чтобы её открыть, подключись к Интернету: "
                 "«Удалённый доступ» на рабочем столе.</body></html>");
+}
+
+// A file:/// page that is not in the documents folder.
+std::string missing_file_page(std::string_view address) {
+    return std::string("<html><head><title>Не удаётся найти файл</title></head><body><font size=\"4\" "
+                       "color=\"#000080\"><b>Файл не найден</b></font><hr>")
+        .append(web::escape_html(address.substr(0, 120)))
+        .append("<br><br>Проверь, правильно ли указано имя файла.</body></html>");
+}
+
+bool line_up(const GameState& game) {
+    return dialup_state(game) == dialup::State::Connected && game.link.state == LinkConnected;
+}
+
+// Pages come only from the caches: no line, or "Работать автономно".
+bool working_offline(const GameState& game) {
+    return dialup_state(game) != dialup::State::Connected ||
+           plat::ini_get(game.app.settings_path, "web", "offline", "0") == "1";
 }
 
 void relayout_pages(BrowserState& b) {
@@ -91,7 +116,7 @@ web::WebPicture* request_picture(GameState& game, std::string_view address) {
             picture.state = web::PictureState::failed;
     } else if (web::find_picture(game.app.data_folder, address, file)) {
         b.pictures.decode(picture, file, true);
-    } else if (dialup_state(game) == dialup::State::Connected && game.link.state == LinkConnected) {
+    } else if (line_up(game)) {
         picture.state = web::PictureState::asked;
         send_message(game, {"WIMG", picture.address});
     } else {
@@ -108,21 +133,96 @@ void send_request(GameState& game, const BrowserPage& p) {
         send_message(game, {"WPOST", number, p.address, p.post});
 }
 
-// Asks the server for the address in window `w`; off-line, the page says how to go on-line.
-// The pages made here: about: pages (their commands applied when `origin` allows) and the help page.
+// The pages made here: about: pages (their commands applied when `origin` allows), the help page
+// and file:/// pages from the documents folder.
 bool load_local(GameState& game, BrowserWindow& w, std::string_view address, std::string_view origin) {
     BrowserState& b = state(game);
     if (address == web::kHelpAddress) {
-        show_page(w.page, address, 0, 0, web::help_page_html());
+        show_local(w.page, address, web::help_page_html());
+        return true;
+    }
+    if (web::is_file(address)) {
+        std::string page;
+        if (plat::root_load(game.pc.disk.root(), local_path(address), page, web::kMaxCachedPage))
+            show_page(w.page, address, 200, 0, page, true);
+        else
+            show_page(w.page, address, 404, 0, missing_file_page(address), true);
         return true;
     }
     if (!web::is_about(address)) return false;
     read_settings(game);
     const web::AboutAnswer answer = web::about_command(address, origin, b.favourites);
     if (answer.changed) web::save_favourites(game.app.settings_path, b.favourites);
-    if (answer.connect) dialup_open_window(game);
-    show_page(w.page, address, 0, 0, web::about_html(answer, b.favourites, b.journal));
+    if (answer.connect) {
+        plat::ini_set(game.app.settings_path, "web", "offline", "0");
+        dialup_open_window(game);
+    }
+    show_local(w.page, address, web::about_html(answer, b.favourites, b.journal));
     return true;
+}
+
+// Off-line: the page from the memory or the disk cache, else the offer to connect.
+void load_offline(GameState& game, BrowserWindow& w, std::string_view address) {
+    BrowserState& b = state(game);
+    std::string page;
+    int declared = 0;
+    if (web::find_cached_page(b.page_memory, game.app.data_folder, address, page, declared)) {
+        show_page(w.page, address, 0, declared, page, true);
+        return;
+    }
+    show_local(w.page, address, offline_page(address));
+}
+
+// An installer offered by the server: "name|size in bytes|description". One comes down at a time.
+void begin_download(GameState& game, std::string_view offer) {
+    BrowserState& b = state(game);
+    if (b.download.state == 1) return;
+    const size_t bar = offer.find('|'), bar2 = offer.find('|', bar == offer.npos ? bar : bar + 1);
+    if (bar == offer.npos) return;
+    const std::string name(offer.substr(0, std::min<size_t>(bar, 23)));
+    const std::string_view size_field =
+        offer.substr(bar + 1, bar2 == offer.npos ? offer.npos : bar2 - bar - 1);
+    int size = 0;
+    if (std::from_chars(size_field.data(), size_field.data() + size_field.size(), size).ec != std::errc{} ||
+        size <= 0)
+        return;
+    const std::string size_text = std::to_string((size + 1023) / 1024) + " КБ";
+    if (!shell_download_begin(game, name, size_text)) return;
+    b.download = {1, 0, static_cast<double>(size)};
+    b.download_name = name;
+    b.download_description = bar2 == offer.npos ? "" : std::string(offer.substr(bar2 + 1, 63));
+    pc_play(game.pc.ui, dialup::kSoundNoAnswer, 0.25f);
+}
+
+// The installer advances at the modem's pace; once whole it lies in the downloads folder.
+void advance_download(GameState& game, float dt) {
+    BrowserState& b = state(game);
+    switch (dialup::advance_download(b.download, dt, dialup_state(game) == dialup::State::Connected,
+                                     dialup_speed(game))) {
+        case dialup::DownloadStep::None:
+            if (b.download.state == 1)
+                shell_download_progress(game, static_cast<int64_t>(b.download.done),
+                                        static_cast<int64_t>(b.download.total));
+            break;
+        case dialup::DownloadStep::Done: {
+            shell_download_progress(game, static_cast<int64_t>(b.download.total),
+                                    static_cast<int64_t>(b.download.total));
+            const std::string file =
+                std::string(pcfs::kDownloadsFolder).append("\\").append(b.download_name).append(".exe");
+            plat::root_save(game.pc.disk.root(), file,
+                            std::string("DGC-SETUP ")
+                                .append(b.download_name)
+                                .append("\r\n")
+                                .append(b.download_description)
+                                .append("\r\n"));
+            shell_download_complete(game);
+            pc_play(game.pc.ui, dialup::kSoundConnected, 0.3f);
+            break;
+        }
+        case dialup::DownloadStep::Broken:
+            shell_download_broken(game);
+            break;
+    }
 }
 
 // Waiting for the answer: sent once more after 9 s, given up after 25 s, ended by a dropped line.
@@ -137,7 +237,69 @@ void await_answer(GameState& game, BrowserPage& p, double dt) {
         p.resent = true;
         send_request(game, p);
     }
-    if (p.awaited_for >= kGiveUpAfter) show_page(p, p.address, 408, 0, kTimeoutPage);
+    if (p.awaited_for >= kGiveUpAfter) show_page(p, p.address, 408, 0, kTimeoutPage, true);
+}
+
+// The server's answer to the window's request.
+void answer(GameState& game, BrowserWindow& w, std::string_view address, int status, int declared,
+            std::string_view html) {
+    BrowserPage& p = w.page;
+    if (status == 0) return; // the server no longer holds the line: the modem hangs up
+    if (status == 290) {
+        p.awaiting = false;
+        w.address_bar = p.shown ? p.address : std::string();
+        begin_download(game, html);
+        return;
+    }
+    if ((status == 301 || status == 302) && address != p.address) {
+        p.awaiting = false;
+        if (web::may_redirect(p.address, address)) navigate(game, w, address);
+        return;
+    }
+    BrowserState& b = state(game);
+    show_page(p, address, status, declared, html, false);
+    p.ready_at_load = b.pictures.ready_counter();
+    web::cache_page(b.page_memory, game.app.data_folder, p.address, status, !p.post.empty(), declared, html);
+    w.address_bar = p.address;
+    if (!p.fragment.empty()) {
+        w.address_bar.append("#").append(p.fragment);
+        w.address_bar.resize(std::min(w.address_bar.size(), kAddressMax));
+        w.history.set_address(w.address_bar);
+    }
+}
+
+// weblog.txt: one record for each request once its page and pictures have all arrived.
+void log_load(GameState& game, BrowserPage& p) {
+    if (p.logged || p.local) return;
+    p.logged = true;
+    const html::Document& doc = *p.doc;
+    std::vector<web::LoggedPicture> pictures;
+    for (int i = 0; i < doc.item_count; ++i) {
+        const html::Item& it = doc.items[static_cast<size_t>(i)];
+        if (it.type != html::ItemType::picture) continue;
+        const std::string_view address = doc.pool.view(it.address);
+        const web::WebPicture* picture = state(game).pictures.find(address);
+        pictures.push_back({address, it.bytes, picture ? picture->ready_stamp : 0u});
+    }
+    web::append_load_log(game.app.data_folder,
+                         web::load_log_lines(p.address, static_cast<int>(p.declared), pictures,
+                                             static_cast<int>(total_bytes(p))));
+}
+
+// A meta refresh counts down once the page has arrived, held at 3 s while a link is under the mouse,
+// and leads only where a redirect may.
+void count_down_refresh(GameState& game, BrowserWindow& w, float dt) {
+    BrowserPage& p = w.page;
+    if (p.refresh_left < 0 || !line_up(game)) return;
+    p.refresh_left -= dt;
+    if (p.view.hover_link >= 0) p.refresh_left = std::max(p.refresh_left, 3.0);
+    if (p.refresh_left > 0) return;
+    p.refresh_left = -1;
+    const std::string target = p.doc->refresh_address.empty() ? p.address : p.doc->refresh_address;
+    if (target == p.address)
+        load(game, w, target);
+    else if (web::may_redirect(p.address, target))
+        navigate(game, w, target);
 }
 
 } // namespace
@@ -165,7 +327,7 @@ void read_settings(GameState& game) {
 
 // Bytes the modem has delivered of the page and its pictures; a page made here has arrived whole.
 int64_t modem_bytes(const GameState& game, const BrowserPage& p) {
-    if (p.status == 0) return INT64_MAX;
+    if (p.local) return INT64_MAX;
     return static_cast<int64_t>(p.loading * dialup::bytes_per_second(dialup_speed(game)));
 }
 
@@ -222,22 +384,42 @@ float PagePictures::fraction(std::string_view address) const {
 
 void load(GameState& game, BrowserWindow& w, std::string_view address, std::string_view post) {
     BrowserPage& p = w.page;
-    const std::string origin = p.address;
-    w.address_bar.assign(address.substr(0, kAddressMax));
     w.address_focus = false;
-    if (load_local(game, w, address, origin)) return;
-    if (dialup_state(game) != dialup::State::Connected || game.link.state != LinkConnected) {
-        show_page(p, address, 0, 0, offline_page(address));
+    // The mail program takes mailto: addresses; without it they go nowhere.
+    if (web::is_mailto(address)) return;
+    w.address_bar.assign(address.substr(0, kAddressMax));
+    const size_t hash = post.empty() ? address.find('#') : address.npos;
+    const std::string_view bare = address.substr(0, hash);
+    p.fragment.assign(hash == address.npos ? std::string_view{} : address.substr(hash + 1, 39));
+    if (!p.fragment.empty() && p.shown && !p.awaiting && bare == p.address) {
+        p.to_fragment = true; // the page shown already: only scroll
         return;
     }
-    BrowserState& b = state(game);
-    p.address.assign(address.substr(0, kAddressMax));
+    const std::string origin = p.address;
     p.post.assign(post);
+    p.awaiting = false;
+    if (load_local(game, w, bare, origin)) return;
+    if (web::is_http(bare) && working_offline(game)) {
+        load_offline(game, w, bare);
+        return;
+    }
+    if (game.link.state != LinkConnected) return;
+    BrowserState& b = state(game);
+    p.address.assign(bare.substr(0, kAddressMax));
     p.request = ++b.request;
     p.awaiting = true;
     p.resent = p.stopped = false;
     p.awaited_for = 0;
     send_request(game, p);
+}
+
+void scroll_to_fragment(BrowserPage& p) {
+    if (!p.to_fragment) return;
+    p.to_fragment = false;
+    const html::Document& doc = *p.doc;
+    for (int i = 0; i < doc.anchor_count; ++i)
+        if (doc.anchors[static_cast<size_t>(i)].name == p.fragment)
+            p.view.scroll = doc.anchors[static_cast<size_t>(i)].y;
 }
 
 // A new navigation: into the back/forward list, then loaded.
@@ -297,6 +479,14 @@ bool browser_is_open(const GameState& game) {
 
 void browser_frame(GameState& game, float dt) {
     BrowserState& b = state(game);
+    advance_download(game, dt);
+    if (!b.open_on_connect.empty() && dialup_state(game) == dialup::State::Connected) {
+        const std::string address = std::exchange(b.open_on_connect, {});
+        if (BrowserWindow* w = active_window(game))
+            navigate(game, *w, address);
+        else
+            browser_open(game, address);
+    }
     for (BrowserWindow& w : b.windows) {
         if (!w.used) continue;
         BrowserPage& p = w.page;
@@ -305,12 +495,16 @@ void browser_frame(GameState& game, float dt) {
         if (!p.stopped) p.loading += dt;
         p.shown_for += dt;
         // A page from the Net shown for half a second goes to the front of the journal.
-        if (!p.journaled && p.shown_for > web::kJournalAfter && p.status == 200 && p.post.empty()) {
+        if (!p.journaled && p.shown_for > web::kJournalAfter && p.status == 200 && !p.local &&
+            p.post.empty()) {
             p.journaled = true;
             read_settings(game);
             if (web::record_visit(b.journal, p.address, p.doc->title))
                 web::save_journal(game.app.settings_path, b.journal);
         }
+        if (modem_bytes(game, p) < total_bytes(p)) continue;
+        log_load(game, p);
+        count_down_refresh(game, w, dt);
     }
 }
 
@@ -324,12 +518,10 @@ void browser_on_page(GameState& game, const dgc::Line& line) {
     read(line[4], declared);
     // Request numbers are unique across the windows: the answer finds the one window waiting for it.
     for (BrowserWindow& w : state(game).windows) {
-        BrowserPage& p = w.page;
-        if (!w.used || !p.awaiting || p.request != number) continue;
-        show_page(p, line[2], status, declared, line[5]);
-        mark_arrival(game, p);
-        w.address_bar = p.address;
-        return;
+        if (w.used && w.page.awaiting && w.page.request == number) {
+            answer(game, w, line[2], status, declared, line[5]);
+            return;
+        }
     }
 }
 

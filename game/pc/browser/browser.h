@@ -6,6 +6,7 @@
 #include "common/dgc.h"
 #include "game/pc/browser/browser_rules.h"
 #include "game/pc/browser/web_pictures.h"
+#include "game/pc/dialup/dialup_rules.h"
 #include "game/pc/html/html.h"
 #include "game/pc/ui/pc_ui.h"
 
@@ -23,9 +24,10 @@ constexpr int kBrowserWindows = 10;
 struct BrowserPage {
     std::string address; // at most 199 characters
     int request = -1;    // the request awaited or answered last
-    int status = 0;      // 0: a page made here (local)
+    int status = 0;      // the server's status; 0 for a page made here
     int declared = 0;    // bytes, for the modem's pace
     bool shown = false;  // the document holds a page
+    bool local = false;  // made here or taken from a cache: arrived whole at once
     bool awaiting = false, resent = false, stopped = false;
     double awaited_for = 0;     // seconds since the request was sent
     double loading = 0;         // seconds since the page began to arrive
@@ -33,6 +35,10 @@ struct BrowserPage {
     double shown_for = 0;       // seconds the page has been shown (the journal records it after 0.5 s)
     unsigned ready_at_load = 0; // the picture cache's ready counter when the page arrived
     bool journaled = false;
+    bool logged = false;      // the load log has its lines for this request
+    std::string fragment;     // the anchor to scroll to once laid out (up to 39 characters)
+    bool to_fragment = false; // scroll there at the next layout
+    double refresh_left = 0;  // seconds until a meta refresh
     std::unique_ptr<html::Document> doc = std::make_unique<html::Document>();
     int laid_out_width = -1;
     html::PageView view;
@@ -58,6 +64,11 @@ struct BrowserState {
     web::Favourites favourites;
     web::Journal journal;
     web::WebPictures pictures;
+    web::PageMemory page_memory;
+    std::string open_on_connect; // an address the off-line dialog asked to open once on-line
+    // An installer coming down the line (one at a time).
+    dialup::Download download;
+    std::string download_name, download_description;
 };
 
 // The row of the browser windows in the table of programs.

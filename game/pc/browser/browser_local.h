@@ -50,6 +50,8 @@ class PagePictures final : public html::Pictures {
 void load(GameState& game, BrowserWindow& w, std::string_view address, std::string_view post = {});
 // A new navigation: into the back/forward list, then loaded.
 void navigate(GameState& game, BrowserWindow& w, std::string_view address, std::string_view post = {});
+// After a layout: the anchor the address named comes to the top.
+void scroll_to_fragment(BrowserPage& p);
 // Back or forward in the window's list.
 void step(GameState& game, BrowserWindow& w, bool forward);
 // "Остановить": the page stays as far as it has arrived.

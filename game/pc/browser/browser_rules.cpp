@@ -55,6 +55,10 @@ bool is_about(std::string_view address) {
     return starts_nocase(address, "about:");
 }
 
+bool is_mailto(std::string_view address) {
+    return starts_nocase(address, "mailto:");
+}
+
 bool may_redirect(std::string_view from, std::string_view to) {
     return is_http(to) || (is_file(to) && is_file(from));
 }

@@ -23,9 +23,10 @@ namespace web {
 constexpr size_t kMaxAddress = 199;
 
 // The scheme, without regard to case.
-bool is_http(std::string_view address);  // "http://"
-bool is_file(std::string_view address);  // "file:///"
-bool is_about(std::string_view address); // "about:"
+bool is_http(std::string_view address);   // "http://"
+bool is_file(std::string_view address);   // "file:///"
+bool is_about(std::string_view address);  // "about:"
+bool is_mailto(std::string_view address); // "mailto:"
 // Whether a meta refresh or a redirect of the page at `from` may lead to `to`: to http://
 // addresses, and to file:/// ones only from a file:/// page; nowhere else.
 bool may_redirect(std::string_view from, std::string_view to);

@@ -1,6 +1,10 @@
 // The browser windows over a connected modem: requests and their answers, the waits, the windows.
 #include "game/pc/browser/browser.h"
 
+#include "game/pc/browser/browser_local.h"
+#include "game/pc/shell/shell.h"
+#include "platform/platform.h"
+
 #include "game/net/line_test_util.h"
 #include "game/net/link.h"
 #include "game/pc/pc_test_support.h"
@@ -131,6 +135,98 @@ TEST_F(BrowserDesk, APictureIsAskedForAssembledFromItsPiecesDecodedAndKeptOnDisk
     std::string cached;
     EXPECT_TRUE(web::find_picture(dir.native, a, cached));
     EXPECT_EQ(cached, file);
+}
+
+TEST_F(BrowserDesk, PagesSeenBeforeComeFromTheCachesOffLineAndPostsAreNeverKept) {
+    browser_open(*game, "http://pogoda.free/");
+    answer(1, "http://pogoda.free/", "<title>Погода</title>Тепло.");
+    BrowserWindow& w = game->pc.browser.windows[0];
+    browser::navigate(*game, w, "http://chat.free/login", "nick=a&pass=b");
+    EXPECT_EQ(sent(), "WGET\t1\thttp://pogoda.free/\nWPOST\t2\thttp://chat.free/login\tnick=a&pass=b\n");
+    answer(2, "http://chat.free/login", "<title>Чат</title>");
+
+    // Off-line, the page from the cache is shown at once, even in a fresh run (the disk cache).
+    game->pc.dialup.modem.state = dialup::State::Offline;
+    game->pc.browser.page_memory.clear();
+    browser::navigate(*game, w, "http://pogoda.free/");
+    EXPECT_EQ(sent(), "");
+    EXPECT_EQ(page(0).doc->title, "Погода");
+    EXPECT_TRUE(page(0).local);
+    browser::navigate(*game, w, "http://chat.free/login");
+    EXPECT_EQ(page(0).doc->title, "Автономный режим");
+    // "Работать автономно" keeps the browser off the line even when it is up.
+    game->pc.dialup.modem.state = dialup::State::Connected;
+    plat::ini_set(game->app.settings_path, "web", "offline", "1");
+    browser::navigate(*game, w, "http://pogoda.free/");
+    EXPECT_EQ(sent(), "");
+    EXPECT_EQ(page(0).doc->title, "Погода");
+}
+
+TEST_F(BrowserDesk, RedirectsAndRefreshesLeadOnlyToTheWeb) {
+    browser_open(*game, "http://www.start.net/");
+    answer(1, "http://www.frinet.free/", "", 301);
+    EXPECT_EQ(sent(), "WGET\t1\thttp://www.start.net/\nWGET\t2\thttp://www.frinet.free/\n");
+    answer(2, "about:favreset", "", 302); // nowhere but http://
+    EXPECT_EQ(sent(), "");
+    BrowserWindow& w = game->pc.browser.windows[0];
+    browser::navigate(*game, w, "http://news.free/");
+    sent();
+    answer(3, "http://news.free/", "<meta http-equiv=\"refresh\" content=\"5; url=about:favreset\">Новости");
+    wait(6);
+    EXPECT_EQ(sent(), "");
+    browser::navigate(*game, w, "http://news.free/");
+    sent();
+    answer(4, "http://news.free/", "<meta http-equiv=\"refresh\" content=\"5; url=/next.htm\">Новости");
+    wait(4.5f); // a refresh waits at least 5 s
+    EXPECT_EQ(sent(), "");
+    wait(1);
+    EXPECT_EQ(sent(), "WGET\t5\thttp://news.free/next.htm\n");
+}
+
+TEST_F(BrowserDesk, AFormWithAPasswordIsPostedAndAnAnchorOfThePageShownOnlyScrolls) {
+    browser_open(*game, "http://mail.free/");
+    answer(1, "http://mail.free/",
+           "<form action=\"/in\"><input name=\"u\" value=\"ivan\"><input type=\"password\" name=\"p\" "
+           "value=\"x\"><input type=\"submit\" value=\"Войти\"></form>" +
+               std::string(2000, '.') + "<a name=\"end\">Конец</a>");
+    sent();
+    wait(1);
+    frame({});
+    const html::Document& doc = *page(0).doc;
+    const html::Submission s = web::submission(doc, 0, 2);
+    EXPECT_TRUE(s.post);
+    EXPECT_EQ(s.address, "http://mail.free/in");
+
+    BrowserWindow& w = game->pc.browser.windows[0];
+    browser::navigate(*game, w, "http://mail.free/#end");
+    frame({});
+    EXPECT_EQ(sent(), "");
+    EXPECT_GT(page(0).view.scroll, 0);
+    EXPECT_EQ(w.address_bar, "http://mail.free/#end");
+}
+
+TEST_F(BrowserDesk, AnOfferedInstallerComesDownAtTheModemsPaceIntoTheDownloads) {
+    browser_open(*game, "http://soft.free/kosynka");
+    answer(1, "http://soft.free/kosynka", "kosynka|4896|Пасьянс", 290);
+    EXPECT_EQ(game->pc.shell.download, DownloadState::Running);
+    EXPECT_EQ(game->pc.shell.download_size, "5 КБ");
+    wait(1); // 2,448 bytes a second
+    EXPECT_NEAR(static_cast<double>(game->pc.shell.download_received), 2448, 100);
+    wait(1.2f);
+    EXPECT_EQ(game->pc.shell.download, DownloadState::Complete);
+    plat::RootEntry file;
+    EXPECT_TRUE(plat::root_stat(game->pc.disk.root(), "Загрузки\\kosynka.exe", file));
+
+    // Only the known installers, and the line dropping breaks the download off.
+    browser::navigate(*game, game->pc.browser.windows[0], "http://soft.free/evil");
+    answer(2, "http://soft.free/evil", "../../x|10|y", 290);
+    EXPECT_EQ(game->pc.browser.download.state, 2);
+    game->pc.shell.download = DownloadState::None;
+    browser::navigate(*game, game->pc.browser.windows[0], "http://soft.free/ftp");
+    answer(3, "http://soft.free/ftp", "ftpkur|100000|FTP", 290);
+    game->pc.dialup.modem.state = dialup::State::Offline;
+    wait(0.2f);
+    EXPECT_EQ(game->pc.shell.download, DownloadState::Broken);
 }
 
 } // namespace

@@ -34,7 +34,7 @@ std::string title(const BrowserPage& p) {
 }
 
 const char* zone(const GameState& game, const BrowserPage& p) {
-    if (p.shown && p.status == 0 && !p.awaiting) return "Мой компьютер";
+    if (p.shown && p.local && !p.awaiting) return "Мой компьютер";
     switch (dialup_kind(game)) {
         case dialup::Kind::Free:
             return "Фринет";
@@ -58,8 +58,17 @@ void status_bar(GameState& game, BrowserPage& p) {
     std::string text = "Готово";
     if (p.view.hover_link >= 0) {
         text = html::link_status(*p.doc, p.view.hover_link, scratch);
+    } else if (p.shown && !p.awaiting && !p.doc->status.empty()) {
+        text = p.doc->status;
+        // A scrolling status text moves one character every 0.15 s, round and round.
+        if (p.doc->status_scroll)
+            std::rotate(text.begin(),
+                        text.begin() + static_cast<long>(p.shown_for / 0.15) % static_cast<long>(text.size()),
+                        text.end());
     } else if (p.awaiting) {
         text = "Соединение с сервером...";
+    } else if (p.shown && p.status >= 400) {
+        text = "Невозможно отобразить страницу";
     } else if (p.stopped && delivered < total) {
         text = "Остановлено.";
     } else if (p.shown && delivered < total) {
@@ -184,6 +193,7 @@ void page_area(GameState& game, BrowserWindow& w, bool active) {
         p.laid_out_width = kPageW;
         p.view.selection = {};
     }
+    scroll_to_fragment(p);
     html::Frame frame;
     frame.x = kPageX;
     frame.y = kPageY;
@@ -211,9 +221,12 @@ void page_area(GameState& game, BrowserWindow& w, bool active) {
             else
                 navigate(game, w, event.address);
             break;
-        case html::PageEvent::Kind::submit:
-            navigate(game, w, event.address, event.post ? std::string_view(event.data) : std::string_view{});
+        case html::PageEvent::Kind::submit: {
+            // A form with a password field is always posted, so its values stay out of the address.
+            const html::Submission s = web::submission(*p.doc, event.form, event.pressed);
+            navigate(game, w, s.address, s.post ? std::string_view(s.data) : std::string_view{});
             break;
+        }
         case html::PageEvent::Kind::back:
         case html::PageEvent::Kind::forward:
             step(game, w, event.kind == html::PageEvent::Kind::forward);

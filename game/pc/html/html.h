@@ -147,6 +147,7 @@ struct PageEvent {
     // context_menu: where (on the screen) and what is under the pointer (-1 for none): a link, and a
     // picture item (its address is doc.pool.view(doc.items[picture].address)).
     int x = 0, y = 0, link = -1, picture = -1;
+    int form = -1, pressed = -1; // submit: the form and its pressed submit button (-1 for none)
 };
 // The page area's mouse and keys for one frame: hover, clicks and multi-clicks, text selection by
 // dragging with autoscroll, links, form controls, Tab order, copying, select all and the scrolling

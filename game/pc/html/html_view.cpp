@@ -101,6 +101,8 @@ void Input::form_submit(int form, int pressed) {
     event.address = std::move(s.address);
     event.data = std::move(s.data);
     event.post = s.post;
+    event.form = form;
+    event.pressed = pressed;
 }
 
 // A click while a select's list is open: a row chooses, anything else closes the list.
