@@ -61,14 +61,6 @@ void show_local(BrowserPage& p, std::string_view address, std::string_view page)
     show_page(p, address, 0, 0, page, true);
 }
 
-std::string offline_page(std::string_view address) {
-    return std::string("<html><head><title>Автономный режим</title></head><body><font size=\"4\" "
-                       "color=\"#000080\"><b>Нет подключения</b></font><hr>Веб-страница ")
-        .append(address.substr(0, 80))
-        .append(" недоступна в автономном режиме. Чтобы её открыть, подключись к Интернету: "
-                "«Удалённый доступ» на рабочем столе.</body></html>");
-}
-
 // A file:/// page that is not in the documents folder.
 std::string missing_file_page(std::string_view address) {
     return std::string("<html><head><title>Не удаётся найти файл</title></head><body><font size=\"4\" "
@@ -82,9 +74,8 @@ bool line_up(const GameState& game) {
 }
 
 // Pages come only from the caches: no line, or "Работать автономно".
-bool working_offline(const GameState& game) {
-    return dialup_state(game) != dialup::State::Connected ||
-           plat::ini_get(game.app.settings_path, "web", "offline", "0") == "1";
+bool pages_from_caches(const GameState& game) {
+    return dialup_state(game) != dialup::State::Connected || working_offline(game);
 }
 
 void relayout_pages(BrowserState& b) {
@@ -154,7 +145,7 @@ bool load_local(GameState& game, BrowserWindow& w, std::string_view address, std
     const web::AboutAnswer answer = web::about_command(address, origin, b.favourites);
     if (answer.changed) web::save_favourites(game.app.settings_path, b.favourites);
     if (answer.connect) {
-        plat::ini_set(game.app.settings_path, "web", "offline", "0");
+        set_working_offline(game, false);
         dialup_open_window(game);
     }
     show_local(w.page, address, web::about_html(answer, b.favourites, b.journal));
@@ -170,7 +161,7 @@ void load_offline(GameState& game, BrowserWindow& w, std::string_view address) {
         show_page(w.page, address, 0, declared, page, true);
         return;
     }
-    show_local(w.page, address, offline_page(address));
+    open_offline_dialog(game, address);
 }
 
 // An installer offered by the server: "name|size in bytes|description". One comes down at a time.
@@ -399,7 +390,7 @@ void load(GameState& game, BrowserWindow& w, std::string_view address, std::stri
     p.post.assign(post);
     p.awaiting = false;
     if (load_local(game, w, bare, origin)) return;
-    if (web::is_http(bare) && working_offline(game)) {
+    if (web::is_http(bare) && pages_from_caches(game)) {
         load_offline(game, w, bare);
         return;
     }

@@ -54,6 +54,21 @@ struct BrowserWindow {
     web::BackForward history;
 };
 
+// The browser's modal dialogs and the favourites menu's open folder (one of each at a time).
+struct BrowserDialogs {
+    int menu_folder = -1; // the favourites menu's folder whose submenu is open
+    // "Добавление в избранное"
+    std::string add_address, add_name;
+    EditState add_edit;
+    int add_folder = 0; // 0 none, else the folder's index + 1
+    bool add_list = false;
+    // "Свойства обозревателя"
+    std::string home;
+    EditState home_edit;
+    // The off-line dialog's page.
+    std::string offline_address;
+};
+
 struct BrowserState {
     std::array<BrowserWindow, kBrowserWindows> windows;
     int active = -1; // the window in front
@@ -69,6 +84,7 @@ struct BrowserState {
     // An installer coming down the line (one at a time).
     dialup::Download download;
     std::string download_name, download_description;
+    BrowserDialogs dialogs;
 };
 
 // The row of the browser windows in the table of programs.
@@ -83,3 +99,11 @@ void browser_frame(GameState& game, float dt);
 void browser_on_page(GameState& game, const dgc::Line& line);
 // WIMGD and WIMGERR.
 void browser_on_picture(GameState& game, const dgc::Line& line);
+// The browser's modal dialogs (the Internet options, the question before deleting the temporary
+// files, adding a favourite, the page not available off-line) as the shell's modal of the moment:
+// drawn, and given the keyboard.
+void browser_dialog_draw(GameState& game);
+void browser_dialog_keys(GameState& game);
+// The shell closed a modal dialog: a message or question of the Internet options returns to them
+// (true when it did).
+bool browser_dialog_closed(GameState& game, ModalKind closed);

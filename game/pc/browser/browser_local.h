@@ -60,4 +60,16 @@ void close_window(GameState& game, int index);
 // The home page setting.
 std::string home_address(const GameState& game);
 
+// [Dialogs]
+// "Добавление в избранное" for an http:// or file:/// address, the name offered being `name` (the
+// page's title, a link's text) or else the address; other addresses are refused in a message.
+void add_favourite(GameState& game, std::string_view address, std::string_view name);
+// "Свойства обозревателя".
+void open_internet_options(GameState& game);
+// The page cannot be had off-line: offers to connect, then opens it once the modem is connected.
+void open_offline_dialog(GameState& game, std::string_view address);
+// The "work off-line" setting.
+bool working_offline(const GameState& game);
+void set_working_offline(GameState& game, bool offline);
+
 } // namespace browser

@@ -80,6 +80,14 @@ html::Submission submission(const html::Document& doc, int form, int pressed_sub
     return s;
 }
 
+std::string home_setting(std::string_view typed) {
+    std::string kept;
+    for (char c : typed)
+        if (c != '\r' && c != '\n') kept.push_back(c);
+    kept = std::string(text::trim(kept).substr(0, kMaxAddress));
+    return kept.empty() ? "about:blank" : kept;
+}
+
 // [Back and forward]
 
 void BackForward::add(std::string_view address) {

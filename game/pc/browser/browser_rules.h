@@ -37,6 +37,9 @@ bool form_has_password(const html::Document& doc, int form);
 // password field is sent as a post to its action, so that its values stay out of the address (and
 // the answer out of the caches, which never keep posts).
 html::Submission submission(const html::Document& doc, int form, int pressed_submit);
+// The home page as the Internet options keep it: line breaks removed, spaces trimmed, cut to 199
+// characters; nothing at all is the blank page.
+std::string home_setting(std::string_view typed);
 
 // [Back and forward]
 constexpr int kBackForwardEntries = 24;

@@ -122,6 +122,20 @@ TEST(BrowserAddresses, APasswordFormNeverPutsItsValuesIntoTheAddress) {
     EXPECT_EQ(posted.data, "p=pw");
 }
 
+TEST(BrowserAddresses, TheHomePageSettingHasNoLineBreaksNoOuterSpacesAndAtMost199Characters) {
+    const struct {
+        std::string typed, kept;
+    } cases[] = {
+        {"http://pogoda.free/", "http://pogoda.free/"},
+        {"  http://pogoda.free/\r\n", "http://pogoda.free/"},
+        {"http://a.free/\r\n[web]\r\nhome=x", "http://a.free/[web]home=x"},
+        {"   ", "about:blank"},
+        {"", "about:blank"},
+        {"http://" + std::string(300, 'a'), "http://" + std::string(192, 'a')},
+    };
+    for (const auto& c : cases) EXPECT_EQ(home_setting(c.typed), c.kept) << c.typed;
+}
+
 // [Back and forward]
 
 TEST(BrowserBackForward, KeepsTwentyFourAndANewNavigationDropsTheForwardPart) {

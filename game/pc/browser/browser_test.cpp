@@ -68,13 +68,10 @@ TEST_F(BrowserDesk, AnUnansweredRequestIsSentOnceMoreAfterNineSecondsAndGivenUpA
     EXPECT_EQ(sent(), "");
 }
 
-TEST_F(BrowserDesk, OffLineThePageSaysHowToGoOnLineAndTheEleventhWindowIsRefused) {
-    game->pc.dialup.modem.state = dialup::State::Offline;
-    for (int i = 0; i < kBrowserWindows; ++i) browser_open(*game, "http://www.start.net/");
-    EXPECT_EQ(sent(), "");
-    EXPECT_EQ(page(9).doc->title, "Автономный режим");
+TEST_F(BrowserDesk, TheEleventhWindowIsRefused) {
+    for (int i = 0; i < kBrowserWindows; ++i) browser_open(*game, "about:home");
     EXPECT_EQ(game->pc.ui.modal, ModalKind::None);
-    browser_open(*game, "http://www.start.net/");
+    browser_open(*game, "about:home");
     EXPECT_EQ(game->pc.ui.modal, ModalKind::Message);
 }
 
@@ -153,9 +150,15 @@ TEST_F(BrowserDesk, PagesSeenBeforeComeFromTheCachesOffLineAndPostsAreNeverKept)
     EXPECT_EQ(page(0).doc->title, "Погода");
     EXPECT_TRUE(page(0).local);
     browser::navigate(*game, w, "http://chat.free/login");
-    EXPECT_EQ(page(0).doc->title, "Автономный режим");
-    // "Работать автономно" keeps the browser off the line even when it is up.
+    EXPECT_EQ(game->pc.ui.modal, ModalKind::OfflinePage);
+    game->pc.ui.modal = ModalKind::None;
+    game->pc.browser.open_on_connect = "http://chat.free/login"; // "Подключиться"
+    wait(0.2f);
+    EXPECT_EQ(sent(), "");
     game->pc.dialup.modem.state = dialup::State::Connected;
+    wait(0.1f);
+    EXPECT_EQ(sent(), "WGET\t3\thttp://chat.free/login\n");
+    // "Работать автономно" keeps the browser off the line even when it is up.
     plat::ini_set(game->app.settings_path, "web", "offline", "1");
     browser::navigate(*game, w, "http://pogoda.free/");
     EXPECT_EQ(sent(), "");

@@ -1,7 +1,7 @@
 // The browser's window: the menu bar, the tool bar, the address field, the page as the modem has
 // delivered it, and the status bar; one window in front, the others on the taskbar.
 //
-// Index: [Chrome] [Page area] [Row] [Public]
+// Index: [Chrome] [Menus] [Page area] [Row] [Public]
 #include "game/pc/browser/browser_local.h"
 
 #include "common/keys.h"
@@ -11,7 +11,9 @@
 #include "platform/platform.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <span>
 
 using namespace browser;
 
@@ -85,9 +87,22 @@ void status_bar(GameState& game, BrowserPage& p) {
     ui.painter->text(PcFont::Normal, kX + 394, ty, zone(game, p), pc_colour::black);
 }
 
-constexpr std::string_view kMenuTitles[] = {"Файл", "Вид", "Справка"};
-constexpr int kMenus = 3;
-constexpr int kMenuWidths[kMenus] = {210, 130, 130};
+// [Menus]
+
+constexpr std::string_view kMenuTitles[] = {"Файл", "Вид", "Избранное", "Сервис", "Справка"};
+constexpr int kMenus = 5, kFavouritesMenu = 2;
+constexpr int kMenuWidths[kMenus] = {210, 130, 230, 200, 130};
+constexpr int kDropY = kMenuY + 19, kFolderMenuW = 200;
+
+constexpr std::string_view kFileItems[] = {
+    "Создать окно\tCtrl+N", "Открыть адрес...", "Начальная страница", "", "Работать автономно", "",
+    "Закрыть\tCtrl+W"};
+constexpr int kOfflineItem = 4;
+constexpr std::string_view kViewItems[] = {"Остановить", "Обновить"};
+constexpr std::string_view kToolsItems[] = {"Свойства обозревателя..."};
+constexpr std::string_view kHelpItems[] = {"С чего начать", "О программе"};
+constexpr std::span<const std::string_view> kMenuItems[kMenus] = {
+    kFileItems, kViewItems, {}, kToolsItems, kHelpItems};
 
 void menu_choice(GameState& game, int window, int menu, int item) {
     BrowserWindow& w = state(game).windows[static_cast<size_t>(window)];
@@ -103,7 +118,10 @@ void menu_choice(GameState& game, int window, int menu, int item) {
         case 2: // "Начальная страница"
             navigate(game, w, "about:home");
             break;
-        case 4: // "Закрыть"
+        case kOfflineItem:
+            set_working_offline(game, !working_offline(game));
+            break;
+        case 6: // "Закрыть"
             close_window(game, window);
             break;
         case 10:
@@ -112,10 +130,13 @@ void menu_choice(GameState& game, int window, int menu, int item) {
         case 11:
             load(game, w, w.page.address, w.page.post);
             break;
-        case 20:
+        case 30:
+            open_internet_options(game);
+            break;
+        case 40:
             navigate(game, w, web::kHelpAddress);
             break;
-        case 21: // "О программе"
+        case 41: // "О программе"
             pc_show_message(game.pc.ui, "Интернет Обозреватель", kAbout);
             break;
         default:
@@ -123,24 +144,168 @@ void menu_choice(GameState& game, int window, int menu, int item) {
     }
 }
 
+// One row of the favourites menu or of a folder's submenu.
+struct FavouriteRow {
+    enum class Kind : uint8_t { add, organise, folder, favourite, none } kind = Kind::none;
+    int index = -1; // of the folder or the favourite
+    std::string label;
+};
+
+// The rows, and their labels as the menu takes them: views of the rows, made by fit().
+struct FavouriteRows {
+    std::vector<FavouriteRow> rows;
+    std::vector<std::string_view> labels;
+    std::array<bool, 4 + web::kMaxFolders + web::kMaxFavourites> disabled{};
+    int count() const { return static_cast<int>(labels.size()); }
+    int height() const { return pc_menu_height(labels.data(), count()); }
+
+    void add(FavouriteRow::Kind kind, int index, std::string label) {
+        rows.push_back({kind, index, std::move(label)});
+    }
+    // The labels of the rows that fit between `y` and the taskbar; a list cut short ends in "...".
+    void fit(int y) {
+        if (rows.empty()) add(FavouriteRow::Kind::none, -1, "(пусто)");
+        for (const FavouriteRow& row : rows) labels.push_back(row.label);
+        if (height() > kPcDesktopBottom - y) {
+            while (count() > 1 && height() > kPcDesktopBottom - y) labels.pop_back();
+            rows.resize(labels.size());
+            rows.back() = {FavouriteRow::Kind::none, -1, "..."};
+            labels.back() = rows.back().label;
+        }
+        for (int i = 0; i < count(); ++i)
+            disabled[static_cast<size_t>(i)] = rows[static_cast<size_t>(i)].kind == FavouriteRow::Kind::none;
+    }
+};
+
+std::string favourite_label(const PcPainter& p, const web::Favourite& f, int width) {
+    std::string name = f.name.empty() ? f.address : f.name;
+    std::replace(name.begin(), name.end(), '\t', ' ');
+    return pc_fit_text(p, PcFont::Normal, name, width);
+}
+
+// The favourites menu: its two commands, the folders as submenus ("%s  >") and the unfiled
+// favourites.
+FavouriteRows favourites_menu(const PcPainter& p, const web::Favourites& favourites) {
+    using Kind = FavouriteRow::Kind;
+    FavouriteRows menu;
+    menu.add(Kind::add, -1, "Добавить в избранное...\tCtrl+D");
+    menu.add(Kind::organise, -1, "Упорядочить избранное...");
+    menu.add(Kind::none, -1, "");
+    const int width = kMenuWidths[kFavouritesMenu] - 30;
+    for (size_t d = 0; d < favourites.folders.size(); ++d)
+        menu.add(Kind::folder, static_cast<int>(d),
+                 pc_fit_text(p, PcFont::Normal, favourites.folders[d], width - 18).append("  >"));
+    for (size_t i = 0; i < favourites.items.size(); ++i)
+        if (favourites.items[i].folder.empty())
+            menu.add(Kind::favourite, static_cast<int>(i), favourite_label(p, favourites.items[i], width));
+    if (menu.rows.size() == 3) menu.add(Kind::none, -1, "(пусто)");
+    return menu;
+}
+
+FavouriteRows folder_menu(const PcPainter& p, const web::Favourites& favourites, int folder) {
+    FavouriteRows menu;
+    const std::string& name = favourites.folders[static_cast<size_t>(folder)];
+    for (size_t i = 0; i < favourites.items.size(); ++i)
+        if (favourites.items[i].folder == name)
+            menu.add(FavouriteRow::Kind::favourite, static_cast<int>(i),
+                     favourite_label(p, favourites.items[i], kFolderMenuW - 30));
+    return menu;
+}
+
+void favourite_choice(GameState& game, int window, const FavouriteRow& row) {
+    BrowserState& b = state(game);
+    BrowserWindow& w = b.windows[static_cast<size_t>(window)];
+    switch (row.kind) {
+        case FavouriteRow::Kind::add:
+            add_favourite(game, w.page.address, w.page.doc->title);
+            break;
+        case FavouriteRow::Kind::organise:
+            navigate(game, w, "about:favedit");
+            break;
+        case FavouriteRow::Kind::favourite:
+            navigate(game, w, std::string(b.favourites.items[static_cast<size_t>(row.index)].address));
+            break;
+        default:
+            break;
+    }
+}
+
+// The favourites menu with the submenu of the folder the pointer rests on (or was clicked).
+void favourites_drop(GameState& game, int window, int x, bool active) {
+    PcUi& ui = game.pc.ui;
+    BrowserState& b = state(game);
+    BrowserWindow& w = b.windows[static_cast<size_t>(window)];
+    read_settings(game);
+    FavouriteRows menu = favourites_menu(*ui.painter, b.favourites);
+    menu.fit(kDropY);
+    const int w_menu = kMenuWidths[kFavouritesMenu];
+    int& folder = b.dialogs.menu_folder;
+    if (active && ui.in.in(x, kDropY, w_menu, menu.height())) {
+        const int row = pc_menu_row_at(menu.labels.data(), menu.count(), kDropY, ui.in.y);
+        if (row >= 0) {
+            const FavouriteRow& r = menu.rows[static_cast<size_t>(row)];
+            folder = r.kind == FavouriteRow::Kind::folder ? r.index : -1;
+        }
+    }
+    const auto folder_row = std::ranges::find_if(menu.rows, [&](const FavouriteRow& r) {
+        return r.kind == FavouriteRow::Kind::folder && r.index == folder;
+    });
+    if (folder_row == menu.rows.end()) folder = -1;
+
+    // The submenu stands right of the menu, or left of it where the screen ends.
+    FavouriteRows sub;
+    int sx = x + w_menu - 3, sy = kDropY;
+    if (folder >= 0) {
+        sub = folder_menu(*ui.painter, b.favourites, folder);
+        if (sx + kFolderMenuW > kPcScreenW) sx = x - kFolderMenuW + 3;
+        const int row_y =
+            pc_menu_row_y(menu.labels.data(), static_cast<int>(folder_row - menu.rows.begin()), kDropY) - 2;
+        sub.fit(kDropY);
+        sy = std::max(kDropY, std::min(row_y, kPcDesktopBottom - sub.height()));
+    }
+    const bool over_sub = folder >= 0 && ui.in.in(sx, sy, kFolderMenuW, sub.height());
+    const PcInput input = ui.in;
+    if (over_sub) ui.in.left_click = ui.in.right_click = false;
+
+    bool open = true;
+    int chosen = pc_drop_menu(ui, x, kDropY, w_menu, menu.labels.data(), menu.count(), nullptr, open, active,
+                              menu.disabled.data());
+    if (chosen >= 0 && menu.rows[static_cast<size_t>(chosen)].kind == FavouriteRow::Kind::folder) {
+        folder = menu.rows[static_cast<size_t>(chosen)].index; // a click on a folder keeps its submenu
+        open = true;
+        chosen = -1;
+    }
+    int picked = -1;
+    if (open && folder >= 0) {
+        ui.in.left_click = input.left_click && over_sub;
+        ui.in.right_click = input.right_click && over_sub;
+        bool sub_open = true;
+        picked = pc_drop_menu(ui, sx, sy, kFolderMenuW, sub.labels.data(), sub.count(), nullptr, sub_open,
+                              active, sub.disabled.data());
+    }
+    if (!open || chosen >= 0 || picked >= 0) {
+        w.menu_open = 0;
+        folder = -1;
+    }
+    if (chosen >= 0) favourite_choice(game, window, menu.rows[static_cast<size_t>(chosen)]);
+    if (picked >= 0) favourite_choice(game, window, sub.rows[static_cast<size_t>(picked)]);
+}
+
 void menu_drop(GameState& game, int window, int x, bool active) {
     PcUi& ui = game.pc.ui;
     BrowserWindow& w = state(game).windows[static_cast<size_t>(window)];
     const int menu = w.menu_open - 1;
-    bool open = true;
-    int chosen = -1;
-    const int y = kMenuY + 19;
-    if (menu == 0) {
-        static constexpr std::string_view items[] = {"Создать окно\tCtrl+N", "Открыть адрес...",
-                                                     "Начальная страница", "", "Закрыть\tCtrl+W"};
-        chosen = pc_drop_menu(ui, x, y, kMenuWidths[0], items, 5, nullptr, open, active);
-    } else if (menu == 1) {
-        static constexpr std::string_view items[] = {"Остановить", "Обновить"};
-        chosen = pc_drop_menu(ui, x, y, kMenuWidths[1], items, 2, nullptr, open, active);
-    } else {
-        static constexpr std::string_view items[] = {"С чего начать", "О программе"};
-        chosen = pc_drop_menu(ui, x, y, kMenuWidths[2], items, 2, nullptr, open, active);
+    if (menu == kFavouritesMenu) {
+        favourites_drop(game, window, x, active);
+        return;
     }
+    state(game).dialogs.menu_folder = -1;
+    const std::span<const std::string_view> items = kMenuItems[menu];
+    std::array<bool, std::size(kFileItems)> checks{};
+    if (menu == 0) checks[kOfflineItem] = working_offline(game);
+    bool open = true;
+    const int chosen = pc_drop_menu(ui, x, kDropY, kMenuWidths[menu], items.data(),
+                                    static_cast<int>(items.size()), checks.data(), open, active);
     if (!open) w.menu_open = 0;
     if (chosen >= 0) {
         w.menu_open = 0;
@@ -289,6 +454,10 @@ void row_keys(GameState& game) {
     }
     if (ui.in.ctrl && ui.in.key('W')) {
         close_window(game, state(game).active);
+        return;
+    }
+    if (ui.in.ctrl && ui.in.key('D')) {
+        add_favourite(game, w->page.address, w->page.doc->title);
         return;
     }
     if (!w->address_focus) return;

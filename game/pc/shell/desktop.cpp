@@ -494,7 +494,9 @@ int shell_keys(GameState& game) {
             shell.start_open = false;
             shell.start_submenu = 0;
         } else if (ui.modal != ModalKind::None) {
+            const ModalKind closed = ui.modal;
             ui.modal = ModalKind::None;
+            browser_dialog_closed(game, closed);
         } else if (display_props_is_open(shell.display)) {
             display_props_close(shell.display);
         } else if (shell.datetime_open) {
@@ -514,6 +516,8 @@ int shell_keys(GameState& game) {
         if (ui.in.key(vk::Up)) shell.shutdown_choice = 0;
         if (ui.in.key(vk::Down)) shell.shutdown_choice = 1;
         if (ui.in.key(vk::Return)) ui.modal = ModalKind::ShutdownConfirmed;
+    } else if (dialog != ModalKind::None) {
+        browser_dialog_keys(game); // the browser's dialogs read their own keys
     }
     // The Enter that confirmed a dialog does not also close the message it may have opened.
     if (ui.modal != dialog) ui.in.pressed[vk::Return] = false;

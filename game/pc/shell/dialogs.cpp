@@ -1,4 +1,5 @@
-// The shell's dialogs: Run, shutting down, the message box, and the installer's download window.
+// The shell's dialogs: Run, shutting down, the message box, and the installer's download window;
+// the browser's own dialogs are drawn here when one of them is the modal of the moment.
 #include "game/pc/shell/shell_local.h"
 
 #include "common/keys.h"
@@ -255,13 +256,21 @@ int modal_draw(GameState& game) {
     PcUi& ui = game.pc.ui;
     switch (ui.modal) {
         case ModalKind::Message:
-            pc_message_box(ui);
+            // A message of the browser's options hands back to them at once.
+            if (pc_message_box(ui) && browser_dialog_closed(game, ModalKind::Message))
+                browser_dialog_draw(game);
             break;
         case ModalKind::Run:
             run_dialog(game);
             break;
         case ModalKind::Shutdown:
             shutdown_dialog(game);
+            break;
+        case ModalKind::BrowserProperties:
+        case ModalKind::ClearTemporaryFiles:
+        case ModalKind::AddFavourite:
+        case ModalKind::OfflinePage:
+            browser_dialog_draw(game);
             break;
         default:
             break;
