@@ -480,6 +480,7 @@ void browser_frame(GameState& game, float dt) {
     }
     for (BrowserWindow& w : b.windows) {
         if (!w.used) continue;
+        w.status_message_left = std::max(0.0, w.status_message_left - dt);
         BrowserPage& p = w.page;
         await_answer(game, p, dt);
         if (!p.shown || p.awaiting) continue;

@@ -52,6 +52,15 @@ struct BrowserWindow {
     bool address_focus = false;
     int menu_open = 0; // 0 or the open title + 1
     web::BackForward history;
+    // The page's context menu, with what was under the pointer when it opened.
+    struct PageMenu {
+        bool open = false;
+        int x = 0, y = 0;
+        std::string link, link_text, picture; // resolved addresses; empty for none
+        bool link_new_window = false;
+    } page_menu;
+    std::string status_message; // shown instead of the usual status text for 4 s
+    double status_message_left = 0;
 };
 
 // The browser's modal dialogs and the favourites menu's open folder (one of each at a time).

@@ -1057,6 +1057,26 @@ bool PictureAssembly::add(std::string_view total, std::string_view offset, std::
     return true;
 }
 
+// [Saving pictures]
+
+std::string_view picture_extension(std::string_view file) {
+    if (file.starts_with("GI")) return ".gif";
+    if (file.starts_with("\xFF\xD8")) return ".jpg";
+    if (file.starts_with("BM")) return ".bmp";
+    return {};
+}
+
+std::string picture_save_stem(std::string_view address) {
+    address = address.substr(0, address.find_first_of("?#"));
+    std::string name(address.substr(address.find_last_of('/') + 1).substr(0, 60));
+    for (char& c : name)
+        if (static_cast<unsigned char>(c) < 32 ||
+            std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos)
+            c = '_';
+    if (const size_t dot = name.find_last_of('.'); dot != std::string::npos) name.resize(dot);
+    return name.empty() ? "рисунок" : name;
+}
+
 // [Load log]
 
 PictureSource picture_source(int cost, unsigned ready_stamp) {

@@ -5,7 +5,7 @@
 // layer only; nothing here draws or talks to the server.
 //
 // Index: [Addresses] [Back and forward] [Memory page cache] [Disk caches] [Favourites] [Journal]
-//        [about: pages] [Help page] [Pictures arriving] [Load log]
+//        [about: pages] [Help page] [Pictures arriving] [Saving pictures] [Load log]
 #pragma once
 
 #include "game/pc/html/html.h"
@@ -238,6 +238,14 @@ class PictureAssembly {
     std::vector<bool> arrived_;
     int total_ = 0, received_ = 0;
 };
+
+// [Saving pictures]
+// ".gif", ".jpg" or ".bmp" by the file's first bytes; empty for anything else.
+std::string_view picture_extension(std::string_view file);
+// The name a picture is saved under, without its extension: the address's last path segment up to
+// '?' or '#', at most 60 characters, with characters a file name cannot hold as '_' and its own
+// extension removed; "рисунок" when nothing is left.
+std::string picture_save_stem(std::string_view address);
 
 // [Load log]
 // weblog.txt in the data folder: for each fully delivered page a "PAGE" line and one line for each

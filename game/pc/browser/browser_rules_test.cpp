@@ -866,6 +866,24 @@ TEST(BrowserPictures, PiecesThatDoNotFitAreRefusedWhole) {
 
 // [Load log]
 
+TEST(BrowserPictures, TheNameAPictureIsSavedUnder) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"http://a.free/img/logo.gif", "logo"},
+        {"http://a.free/cgi?x=1/y.gif", "cgi"},
+        {"http://a.free/pic.jpg#top", "pic"},
+        {"http://a.free/", "рисунок"},
+        {"http://a.free/.gif", "рисунок"},
+        {"http://a.free/a.b.c.gif", "a.b.c"},
+        {"file:///Картинки/a\\b:c*d\"e<f>g|h\x01.bmp", "a_b_c_d_e_f_g_h_"},
+        {"http://a.free/" + std::string(80, 'x') + ".gif", std::string(60, 'x')},
+    };
+    for (const auto& [address, stem] : cases) EXPECT_EQ(web::picture_save_stem(address), stem) << address;
+    EXPECT_EQ(web::picture_extension("GIF89a"), ".gif");
+    EXPECT_EQ(web::picture_extension("\xFF\xD8\xFF"), ".jpg");
+    EXPECT_EQ(web::picture_extension("BM"), ".bmp");
+    EXPECT_EQ(web::picture_extension("\x89PNG"), "");
+}
+
 TEST(BrowserLoadLog, LinesAndTheFileStartingAfresh) {
     const LoggedPicture pictures[] = {{"http://www.knopki.free/a.gif", 1200, 5},
                                       {"http://www.knopki.free/b.gif", 0, 0},

@@ -1,40 +1,10 @@
 // The browser windows over a connected modem: requests and their answers, the waits, the windows.
-#include "game/pc/browser/browser.h"
-
-#include "game/pc/browser/browser_local.h"
+#include "game/pc/browser/browser_test_support.h"
 #include "game/pc/shell/shell.h"
+#include "platform/pictures/test_pictures.h"
 #include "platform/platform.h"
 
-#include "game/net/line_test_util.h"
-#include "game/net/link.h"
-#include "game/pc/pc_test_support.h"
-#include "platform/pictures/test_pictures.h"
-
-#include <filesystem>
-
 namespace {
-
-struct BrowserDesk : PcDeskFixture {
-    BrowserDesk() {
-        game->link.state = LinkConnected;
-        game->pc.dialup.modem.state = dialup::State::Connected;
-        game->pc.dialup.modem.kind = dialup::Kind::Free;
-        game->pc.dialup.modem.speed = 28800;
-        game->app.data_folder = dir.native;
-    }
-    std::string sent() { return std::exchange(game->link.send_queue, {}); }
-    void answer(int number, std::string_view address, std::string_view html, int status = 200) {
-        link_dispatch(*game,
-                      make_line({"WPAGE", std::to_string(number), std::string(address),
-                                 std::to_string(status), std::to_string(html.size()), std::string(html)}));
-    }
-    void wait(float seconds) {
-        for (float t = 0; t < seconds; t += 0.1f) browser_frame(*game, 0.1f);
-    }
-    const BrowserPage& page(int window) const {
-        return game->pc.browser.windows[static_cast<size_t>(window)].page;
-    }
-};
 
 TEST_F(BrowserDesk, RequestNumbersAreUniqueAcrossWindowsAndALateAnswerFindsNoWindow) {
     browser_open(*game, "http://www.frinet.free/");
@@ -230,6 +200,34 @@ TEST_F(BrowserDesk, AnOfferedInstallerComesDownAtTheModemsPaceIntoTheDownloads) 
     game->pc.dialup.modem.state = dialup::State::Offline;
     wait(0.2f);
     EXPECT_EQ(game->pc.shell.download, DownloadState::Broken);
+}
+
+TEST_F(BrowserDesk, ThePagesContextMenuSavesAPictureUnderAFreeNameAndCopiesALink) {
+    const std::string bmp = test_pictures::make_bmp(
+        {.width = 40,
+         .height = 30,
+         .rows = std::vector<std::vector<uint8_t>>(30, std::vector<uint8_t>(120, 0x80))});
+    const std::string& root = game->pc.disk.root();
+    ASSERT_TRUE(plat::root_save(root, "Картинки\\a.bmp", bmp));
+    ASSERT_TRUE(
+        plat::root_save(root, "page.htm", "<a href=\"http://x.free/\"><img src=\"Картинки/a.bmp\"></a>"));
+    browser_open(*game, "file:///page.htm");
+    frame({});
+    const auto menu = [&](std::string_view item) {
+        frame({.x = 20, .y = 110, .right = true});
+        ASSERT_TRUE(game->pc.browser.windows[0].page_menu.open);
+        click(item);
+    };
+    menu("Сохранить рисунок в «Картинки»");
+    EXPECT_EQ(game->pc.browser.windows[0].status_message,
+              "Рисунок сохранён: Мои документы\\Картинки\\a2.bmp");
+    std::string saved;
+    EXPECT_TRUE(plat::root_load(root, "Картинки\\a2.bmp", saved, 1 << 20));
+    EXPECT_EQ(saved, bmp);
+    menu("Копировать ярлык");
+    std::string clip;
+    host.clipboard_get(clip);
+    EXPECT_EQ(clip, "http://x.free/");
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "game/game_state.h"
 #include "game/pc/apps.h"
 #include "game/pc/dialup/dialup.h"
+#include "game/pc/fs/fs_rules.h"
+#include "game/pc/shell/shell.h"
 #include "platform/platform.h"
 
 #include <algorithm>
@@ -50,7 +52,8 @@ const char* zone(const GameState& game, const BrowserPage& p) {
     return "Автономно";
 }
 
-void status_bar(GameState& game, BrowserPage& p) {
+void status_bar(GameState& game, BrowserWindow& w) {
+    BrowserPage& p = w.page;
     PcUi& ui = game.pc.ui;
     const int64_t delivered = modem_bytes(game, p), total = total_bytes(p);
     pc_bevel(ui, kX + 4, kStatusY, 380, 18, Bevel::Sunken);
@@ -58,7 +61,9 @@ void status_bar(GameState& game, BrowserPage& p) {
     const int ty = ui.painter->center_y(PcFont::Normal, kStatusY, 18);
     html::Address scratch;
     std::string text = "Готово";
-    if (p.view.hover_link >= 0) {
+    if (w.status_message_left > 0) {
+        text = w.status_message;
+    } else if (p.view.hover_link >= 0) {
         text = html::link_status(*p.doc, p.view.hover_link, scratch);
     } else if (p.shown && !p.awaiting && !p.doc->status.empty()) {
         text = p.doc->status;
@@ -341,6 +346,122 @@ void address_bar(GameState& game, BrowserWindow& w, bool active) {
                 w.address_focus && active, active);
 }
 
+// [Context menu]
+
+constexpr size_t kLinkNameMax = 45;
+
+// The text of a link's runs, as a favourite's name.
+std::string link_text(const html::Document& doc, int link) {
+    std::string text;
+    for (int i = 0; i < doc.item_count && text.size() < kLinkNameMax; ++i) {
+        const html::Item& it = doc.items[static_cast<size_t>(i)];
+        if (it.link != link || it.type != html::ItemType::text) continue;
+        if (!text.empty()) text += ' ';
+        text.append(doc.pool.view(it.text));
+    }
+    return text.substr(0, kLinkNameMax);
+}
+
+void open_page_menu(BrowserWindow& w, const html::PageEvent& event) {
+    const html::Document& doc = *w.page.doc;
+    BrowserWindow::PageMenu& m = w.page_menu;
+    m = {};
+    m.open = true;
+    m.x = event.x;
+    m.y = event.y;
+    if (event.link >= 0) {
+        const html::LinkAction action = html::link_action(doc, event.link);
+        if (action.kind == html::LinkAction::Kind::open) {
+            m.link = action.address;
+            m.link_new_window = action.new_window;
+            m.link_text = link_text(doc, event.link);
+        }
+    }
+    if (event.picture >= 0) m.picture = doc.pool.view(doc.items[static_cast<size_t>(event.picture)].address);
+}
+
+void show_status(BrowserWindow& w, std::string_view text) {
+    w.status_message.assign(text.substr(0, 79));
+    w.status_message_left = 4;
+}
+
+// Writes the picture into the pictures folder: under a free numbered name, or over `fixed`.
+// The path below the documents root, or empty when it could not be written.
+std::string save_picture(GameState& game, std::string_view address, std::string_view fixed) {
+    const web::WebPicture* picture = state(game).pictures.find(address);
+    const std::string_view extension = picture ? web::picture_extension(picture->file) : std::string_view{};
+    if (!picture || picture->state != web::PictureState::ready || extension.empty()) return {};
+    const std::string folder = std::string(pcfs::kPicturesFolder).append("\\");
+    const std::string& root = game.pc.disk.root();
+    if (!fixed.empty()) {
+        const std::string path = std::string(folder).append(fixed).append(extension);
+        return plat::root_save(root, path, picture->file) ? path : std::string();
+    }
+    const std::string stem = web::picture_save_stem(address);
+    for (int n = 1; n <= 99; ++n) {
+        const std::string path = std::string(folder)
+                                     .append(stem)
+                                     .append(n == 1 ? std::string() : std::to_string(n))
+                                     .append(extension);
+        if (plat::root_create_file(root, path, picture->file)) return path;
+    }
+    return {};
+}
+
+void page_menu_action(GameState& game, BrowserWindow& w, std::string_view item) {
+    BrowserWindow::PageMenu m = std::exchange(w.page_menu, {});
+    PcUi& ui = game.pc.ui;
+    if (item == "Открыть") {
+        navigate(game, w, m.link);
+    } else if (item == "Открыть в новом окне") {
+        browser_open(game, m.link);
+    } else if (item == "Копировать ярлык") {
+        ui.host->clipboard_set(m.link);
+    } else if (item == "Добавить в избранное...") {
+        add_favourite(game, m.link, m.link_text);
+    } else if (item == "Сохранить рисунок в «Картинки»") {
+        const std::string path = save_picture(game, m.picture, {});
+        show_status(w, path.empty() ? std::string("Не удалось сохранить рисунок.")
+                                    : std::string("Рисунок сохранён: Мои документы\\").append(path));
+    } else if (item == "Сделать фоновым рисунком") {
+        const std::string path = save_picture(game, m.picture, "Фон Интернет Обозревателя");
+        if (path.empty() || !shell_set_wallpaper(game, path)) show_status(w, "Не удалось сохранить рисунок.");
+    } else if (item == "Копировать") {
+        ui.host->clipboard_set(html::copy_text(*w.page.doc, w.page.view.selection));
+    } else if (item == "Выделить всё") {
+        w.page.view.selection = html::select_all(*w.page.doc, delivered_bytes(game, w.page));
+    }
+}
+
+void page_menu(GameState& game, BrowserWindow& w, bool active) {
+    BrowserWindow::PageMenu& m = w.page_menu;
+    if (!m.open) return;
+    std::array<std::string_view, 10> items;
+    std::array<bool, 10> disabled{};
+    int count = 0;
+    if (!m.picture.empty()) {
+        items[count++] = "Сохранить рисунок в «Картинки»";
+        items[count++] = "Сделать фоновым рисунком";
+        items[count++] = "";
+    }
+    if (!m.link.empty()) {
+        items[count++] = "Открыть";
+        items[count++] = "Открыть в новом окне";
+        items[count++] = "Копировать ярлык";
+        items[count++] = "Добавить в избранное...";
+        items[count++] = "";
+    }
+    disabled[static_cast<size_t>(count)] = w.page.view.selection.empty();
+    items[count++] = "Копировать";
+    items[count++] = "Выделить всё";
+    constexpr int kMenuW = 200;
+    const int x = std::min(m.x, kPcScreenW - kMenuW);
+    const int y = std::min(m.y, kPcScreenH - pc_menu_height(items.data(), count));
+    const int chosen =
+        pc_drop_menu(game.pc.ui, x, y, kMenuW, items.data(), count, nullptr, m.open, active, disabled.data());
+    if (chosen >= 0) page_menu_action(game, w, items[static_cast<size_t>(chosen)]);
+}
+
 // [Page area]
 
 void page_area(GameState& game, BrowserWindow& w, bool active) {
@@ -396,6 +517,12 @@ void page_area(GameState& game, BrowserWindow& w, bool active) {
         case html::PageEvent::Kind::forward:
             step(game, w, event.kind == html::PageEvent::Kind::forward);
             break;
+        case html::PageEvent::Kind::favourite:
+            add_favourite(game, event.address, event.title);
+            break;
+        case html::PageEvent::Kind::context_menu:
+            open_page_menu(w, event);
+            break;
         default:
             break;
     }
@@ -430,16 +557,19 @@ void row_frame(GameState& game, bool active) {
     int title_x = kX + 4;
     pc_menu_bar(ui, kX + 4, kMenuY, kMenuTitles, kMenus, w.menu_open, active, &title_x);
     const PcInput input = ui.in;
-    const bool menu_up = w.menu_open != 0;
+    const bool menu_up = w.menu_open != 0 || w.page_menu.open;
     if (menu_up) ui.in.left_click = ui.in.right_click = false;
     tool_bar(game, w, active);
     address_bar(game, w, active);
     page_area(game, w, active);
-    status_bar(game, w.page);
+    status_bar(game, w);
     if (menu_up) {
         ui.in.left_click = input.left_click;
         ui.in.right_click = input.right_click;
-        menu_drop(game, index, title_x, active);
+        if (w.menu_open != 0)
+            menu_drop(game, index, title_x, active);
+        else
+            page_menu(game, w, active);
     }
     if (ui.in.in(kX, kY, kW, kH)) ui.in.left_click = ui.in.right_click = false;
 }

@@ -43,6 +43,7 @@ bool WebPictures::decode(WebPicture& picture, std::string_view file, bool from_d
     picture.image.rgba = std::move(decoded.rgba);
     picture.image.id = pc_new_image_id();
     picture.bytes = static_cast<int>(file.size());
+    if (file.size() <= kMaxCachedPicture) picture.file.assign(file);
     picture.state = PictureState::ready;
     picture.ready_stamp = from_disk ? 0 : ++ready_counter_;
     return true;

@@ -22,7 +22,8 @@ enum class PictureState : uint8_t { empty, asked, ready, failed };
 struct WebPicture {
     std::string address;
     PictureState state = PictureState::empty;
-    int bytes = 0; // the file's size once known
+    int bytes = 0;    // the file's size once known
+    std::string file; // the file itself once ready, when it is at most 512 KiB (for saving it)
     PictureAssembly pieces;
     PcImage image;
     uint64_t used = 0;

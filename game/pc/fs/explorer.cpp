@@ -754,12 +754,8 @@ void context_action(GameState& game, int action, int sub) {
             if (entry) explorer_open_with(game, entry_path(ex, *entry));
             break;
         case ActWallpaper:
-            if (entry) {
-                std::string host;
-                if (plat::path_join(host, game.pc.disk.root(), entry_path(ex, *entry)) &&
-                    wallpaper_set(game.pc.shell.display, shell_display_env(game), host))
-                    pc_play(game.pc.ui, pc_sound::notice, 0.2f);
-            }
+            if (entry && shell_set_wallpaper(game, entry_path(ex, *entry)))
+                pc_play(game.pc.ui, pc_sound::notice, 0.2f);
             break;
         case ActCut:
         case ActCopy:

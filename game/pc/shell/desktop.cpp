@@ -184,10 +184,8 @@ void icon_menu_action(GameState& game, std::string_view item) {
     if (item == "Открыть") {
         desktop_open_icon(game, number);
     } else if (item == "Сделать фоновым рисунком") {
-        const desktop::DesktopIcon* icon = icon_by_number(shell, number);
-        std::string path;
-        if (icon && plat::path_join(path, game.pc.disk.root(), desktop_path(icon->caption)))
-            wallpaper_set(shell.display, shell_display_env(game), path);
+        if (const desktop::DesktopIcon* icon = icon_by_number(shell, number))
+            shell_set_wallpaper(game, desktop_path(icon->caption));
     } else if (item == "Удалить") {
         // At once and without asking, a folder with everything in it.
         if (const desktop::DesktopIcon* icon = icon_by_number(shell, number)) {
@@ -251,6 +249,12 @@ const DisplayEnv& shell_display_env(GameState& game) {
     std::optional<DisplayEnv>& env = game.pc.shell.display_env;
     if (!env) env = display_env(game.app.settings_path);
     return *env;
+}
+
+bool shell_set_wallpaper(GameState& game, std::string_view path) {
+    std::string host;
+    return plat::path_join(host, game.pc.disk.root(), std::string(path)) &&
+           wallpaper_set(game.pc.shell.display, shell_display_env(game), host);
 }
 
 void desktop_rescan(GameState& game) {

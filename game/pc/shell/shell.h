@@ -77,6 +77,8 @@ void shell_draw(GameState& game, bool interactive);
 
 // Actions other parts of the computer call.
 void desktop_rescan(GameState& game);
+// The picture at `path` below the documents root becomes the wallpaper; false when it cannot.
+bool shell_set_wallpaper(GameState& game, std::string_view path);
 void desktop_open_icon(GameState& game, int number);
 void shell_open_run(GameState& game);
 // Help: a page of the browser.
