@@ -2,6 +2,7 @@
 // hostile pages (every one must stay a few milliseconds), and drawing and hit testing the typical
 // page with a painter that draws nothing.
 #include "game/pc/html/html.h"
+#include "game/pc/ui/null_painter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -9,34 +10,6 @@
 #include <string>
 
 namespace {
-
-// Measures like a proportional font; draws nothing.
-class NoPainter final : public PcPainter {
-  public:
-    NoPainter() {
-        for (size_t i = 0; i < advance_.size(); ++i)
-            advance_[i] = static_cast<uint8_t>(i < 32 ? 0 : 4 + i % 5);
-    }
-    void fill(int, int, int, int, uint32_t) override {}
-    void gradient(int, int, int, int, uint32_t, uint32_t) override {}
-    void triangle(float, float, float, float, float, float, uint32_t) override {}
-    void disc(float, float, float, uint32_t) override {}
-    void line(float, float, float, float, float, uint32_t) override {}
-    void text(PcFont, int, int, std::string_view, uint32_t) override {}
-    void text_up(PcFont, int, int, std::string_view, uint32_t) override {}
-    const std::array<uint8_t, 256>& advance(PcFont) const override { return advance_; }
-    int line_height(PcFont font) const override { return font == PcFont::Logo ? 36 : 16; }
-    int descent(PcFont) const override { return 3; }
-    int center_y(PcFont, int y, int box_height) const override { return y + (box_height - 16) / 2; }
-    void icon(int, int, int, bool, bool) override {}
-    void checker(int, int, int, int) override {}
-    void image(const PcImage&, int, int, int, int) override {}
-    void clip(int, int, int, int) override {}
-    void unclip() override {}
-
-  private:
-    std::array<uint8_t, 256> advance_;
-};
 
 // Every other picture is known and ready.
 class BenchPictures final : public html::Pictures {
@@ -155,7 +128,7 @@ std::string hostile_page(int which) {
 constexpr int kHostileCases = 14;
 
 struct Fixture {
-    NoPainter painter;
+    PcNullPainter painter;
     html::PainterFonts fonts{painter};
     BenchPictures pictures;
     std::unique_ptr<html::Document> doc = std::make_unique<html::Document>();
