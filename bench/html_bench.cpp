@@ -1,7 +1,8 @@
 // The HTML engine: load and layout of a typical 20-KB page with tables and pictures, of each of the
 // hostile pages (every one must stay a few milliseconds), and drawing and hit testing the typical
 // page with a painter that draws nothing.
-#include "game/pc/html/html.h"
+#include "bench/html_pages.h"
+#include "game/pc/ui/null_painter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -9,79 +10,6 @@
 #include <string>
 
 namespace {
-
-// Measures like a proportional font; draws nothing.
-class NoPainter final : public PcPainter {
-  public:
-    NoPainter() {
-        for (size_t i = 0; i < advance_.size(); ++i)
-            advance_[i] = static_cast<uint8_t>(i < 32 ? 0 : 4 + i % 5);
-    }
-    void fill(int, int, int, int, uint32_t) override {}
-    void gradient(int, int, int, int, uint32_t, uint32_t) override {}
-    void triangle(float, float, float, float, float, float, uint32_t) override {}
-    void disc(float, float, float, uint32_t) override {}
-    void line(float, float, float, float, float, uint32_t) override {}
-    void text(PcFont, int, int, std::string_view, uint32_t) override {}
-    void text_up(PcFont, int, int, std::string_view, uint32_t) override {}
-    const std::array<uint8_t, 256>& advance(PcFont) const override { return advance_; }
-    int line_height(PcFont font) const override { return font == PcFont::Logo ? 36 : 16; }
-    int descent(PcFont) const override { return 3; }
-    int center_y(PcFont, int y, int box_height) const override { return y + (box_height - 16) / 2; }
-    void icon(int, int, int, bool, bool) override {}
-    void checker(int, int, int, int) override {}
-    void image(const PcImage&, int, int, int, int) override {}
-    void clip(int, int, int, int) override {}
-    void unclip() override {}
-
-  private:
-    std::array<uint8_t, 256> advance_;
-};
-
-// Every other picture is known and ready.
-class BenchPictures final : public html::Pictures {
-  public:
-    BenchPictures() {
-        image.width = image.height = 8;
-        image.rgba.assign(8 * 8 * 4, 200);
-    }
-    html::PictureInfo info(std::string_view address) const override {
-        if (address.size() % 2) return {};
-        return {100, 75, 4000, false};
-    }
-    html::PictureView view(std::string_view address) const override {
-        return {address.size() % 2 ? nullptr : &image, 0.6f};
-    }
-    PcImage image;
-};
-
-// A portal page of about 20 KB: a header table, a menu column, news with pictures, a form.
-std::string typical_page() {
-    std::string s =
-        "<html><head><title>Городской портал</title><meta name=dgc-status content='Новости'>"
-        "</head><body bgcolor=#FFFFFF link=#003399 leftmargin=0 topmargin=0>"
-        "<table width=100% cellpadding=0 cellspacing=0><tr bgcolor=#003366><td width=160>"
-        "<img src=img/logo.gif width=160 height=60></td><td align=center><a href=/ad>"
-        "<img src=img/banner.gif width=468 height=60 alt=Реклама></a></td></tr></table>"
-        "<marquee><font color=red>Внимание! Новое расписание автобусов</font></marquee>"
-        "<table width=100% cellpadding=4 cellspacing=0><tr><td width=150 valign=top bgcolor=#E8EEF8>";
-    for (int i = 0; i < 12; ++i)
-        s += "<img src=img/dot.gif width=7 height=7> <a href=section" + std::to_string(i) + ".htm>Раздел " +
-             std::to_string(i) + "</a><br>";
-    s += "<form action=/search><input name=q size=14><select name=w><option>везде<option>в новостях</select>"
-         "<input type=submit value=Найти></form></td><td valign=top><h2>Главное за сегодня</h2>"
-         "<table cellpadding=3 width=100%>";
-    for (int i = 0; s.size() < 19000; ++i)
-        s += "<tr><td valign=top width=110><img src=img/news" + std::to_string(i) +
-             ".jpg width=100 height=75 alt=Фото></td><td valign=top><font size=-1 color=gray>14.12.2001 18:" +
-             std::to_string(10 + i % 50) + "</font><br><b><a href=news/" + std::to_string(i) +
-             ".htm>Заголовок новости номер " + std::to_string(i) +
-             "</a></b><br>Строители обещают закончить ремонт пешеходного моста до&nbsp;31 декабря. По словам "
-             "прораба, осталось положить асфальт и покрасить перила, но мешают морозы.</td></tr>";
-    s += "</table><ul><li>Продам модем<li>Куплю видеомагнитофон</ul></td></tr></table>"
-         "<hr><center><small>&copy; 2001</small></center></body></html>";
-    return s;
-}
 
 std::string repeated(std::string_view piece, size_t bytes) {
     std::string s;
@@ -155,9 +83,9 @@ std::string hostile_page(int which) {
 constexpr int kHostileCases = 14;
 
 struct Fixture {
-    NoPainter painter;
+    PcNullPainter painter;
     html::PainterFonts fonts{painter};
-    BenchPictures pictures;
+    BenchPictures pictures{true};
     std::unique_ptr<html::Document> doc = std::make_unique<html::Document>();
 };
 

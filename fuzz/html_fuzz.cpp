@@ -4,39 +4,13 @@
 // the page gives back stays within its bounds.
 #include "fuzz/fuzz_check.h"
 #include "game/pc/html/html.h"
+#include "game/pc/ui/null_painter.h"
 
 #include <cstdint>
 #include <memory>
 #include <string_view>
 
 namespace {
-
-// Measures like a proportional font (some characters take no room); draws nothing.
-class Painter final : public PcPainter {
-  public:
-    Painter() {
-        for (int c = 0; c < 256; ++c) advance_[c] = static_cast<uint8_t>(c % 9);
-    }
-    void fill(int, int, int, int, uint32_t) override {}
-    void gradient(int, int, int, int, uint32_t, uint32_t) override {}
-    void triangle(float, float, float, float, float, float, uint32_t) override {}
-    void disc(float, float, float, uint32_t) override {}
-    void line(float, float, float, float, float, uint32_t) override {}
-    void text(PcFont, int, int, std::string_view, uint32_t) override {}
-    void text_up(PcFont, int, int, std::string_view, uint32_t) override {}
-    const std::array<uint8_t, 256>& advance(PcFont) const override { return advance_; }
-    int line_height(PcFont font) const override { return 11 + static_cast<int>(font) % 10; }
-    int descent(PcFont) const override { return 3; }
-    int center_y(PcFont, int y, int) const override { return y; }
-    void icon(int, int, int, bool, bool) override {}
-    void checker(int, int, int, int) override {}
-    void image(const PcImage&, int, int, int, int) override {}
-    void clip(int, int, int, int) override {}
-    void unclip() override {}
-
-  private:
-    std::array<uint8_t, 256> advance_;
-};
 
 // Pictures known by the length of their address, so both known and unknown sizes occur.
 class Pictures final : public html::Pictures {
@@ -63,7 +37,9 @@ class Pictures final : public html::Pictures {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 5) return 0;
     static const auto doc = std::make_unique<html::Document>();
-    static Painter painter;
+    // Some characters take no room; the fonts' lines differ.
+    static PcNullPainter painter([](int c) { return c % 9; },
+                                 [](PcFont font) { return 11 + static_cast<int>(font) % 10; });
     static const html::PainterFonts fonts(painter);
     static const Pictures pictures;
     static PcUi ui;
