@@ -117,6 +117,23 @@ grep -Eq '^line: connected at (9600|12000|14400) bit/s' "$data/demo.log" ||
   fail "the modem did not connect: $(grep '^line: ' "$data/demo.log" || true)"
 echo "ok: /demonet"
 
+# The web tour browses the free provider's sites over that line, posts the guest book, downloads and
+# installs a program, and is shown the off-line dialog and the page of an unanswered request.
+timeout 180 "$game" /demoweb || fail "the web tour ended with status $?"
+for f in shot100_portal.bmp shot101_soft.bmp shot102_download.bmp shot103_downloaded.bmp \
+         shot104_installed.bmp shot105_guestbook.bmp shot106_typed.bmp shot107_posted.bmp \
+         shot108_second.bmp shot109_favourite.bmp shot110_added.bmp shot111_history.bmp \
+         shot112_favedit.bmp shot113_offline.bmp shot114_timeout.bmp; do
+  [ -s "$data/$f" ] || fail "the web tour left no $f"
+done
+grep -q '^PAGE http://www.frinet.free/soft.htm ' "$data/weblog.txt" || fail "weblog.txt lacks the programs page"
+[ "$(grep -c '^PAGE http://gb.frinet.free/ ' "$data/weblog.txt")" -ge 2 ] || fail "the guest book's form was not posted"
+grep -q '^  network .*img/logo.gif' "$data/weblog.txt" || fail "no picture came over the line"
+grep -q '^ftpkur=1' "$data/settings.ini" || fail "the downloaded program was not installed"
+ls "$data/Temporary Internet Files"/cache*.htm > /dev/null 2>&1 || fail "no page went to the disk cache"
+grep -q '^desk picture with a browser page: ' "$data/demo.log" || fail "demo.log lacks the page's cost"
+echo "ok: /demoweb"
+
 timeout 60 "$game" /audit || fail "the audit ended with status $?"
 grep -q '^PATHS checked 2 loops x 2000 samples + passenger routes vs [0-9]* boxes, 0 overlaps$' "$data/audit.txt" ||
   fail "the path check is not clean: $(grep '^PATHS' "$data/audit.txt")"

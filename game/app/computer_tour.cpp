@@ -39,6 +39,11 @@ enum Action {
     StageModem,
     OpenDialup,
     NoteLine,
+    Go,            // the browser goes to `text`
+    WorkOffline,   // key: 1 on, 0 off
+    StageTimeout,  // the browser asks for `text` and the answer is staged as 25 s late
+    StageDownload, // the installer coming down is staged as nearly whole
+    MeasurePage,
     StandUp,
     End,
 };
@@ -148,6 +153,44 @@ constexpr Step kNetSteps[] = {
     {2, nullptr, End},
 };
 
+// "/demoweb": the free provider's web. The line is dialled as in "/demonet"; the browser then
+// follows links, posts the guest book's form, opens a second window, adds a favourite, shows the
+// journal and the favourites editor, downloads and installs a program, and is shown the off-line
+// dialog and the page of a request that got no answer.
+constexpr Step kWebSteps[] = {
+    {1, nullptr, SitDownAndBoot},
+    {6, nullptr, StageModem},
+    {0.5f, nullptr, OpenDialup},
+    {0.5f, nullptr, Click, 40, 96},
+    {0.5f, nullptr, Click, kConnectX, kConnectY},
+    {26, "shot100_portal.bmp", Go, -1, -1, 0, "http://www.frinet.free/soft.htm"},
+    {12, "shot101_soft.bmp", Go, -1, -1, 0, "http://www.frinet.free/files/ftpkur.exe"},
+    {3, "shot102_download.bmp", StageDownload},
+    {3, "shot103_downloaded.bmp", Click, 194, 229},
+    {1, "shot104_installed.bmp", Key, -1, -1, vk::Return},
+    {0.5f, nullptr, Go, -1, -1, 0, "http://gb.frinet.free/"},
+    {12, "shot105_guestbook.bmp", Key, -1, -1, vk::Tab}, // the text of the entry
+    {0.3f, nullptr, Type, -1, -1, 0, "Привет всем из тура по Сети!"},
+    {0.3f, nullptr, Key, -1, -1, vk::Tab}, // "Добавить запись"
+    {0.5f, "shot106_typed.bmp", Key, -1, -1, vk::Return},
+    {10, "shot107_posted.bmp", CtrlKey, -1, -1, 'N'},
+    {3, "shot108_second.bmp", Go, -1, -1, 0, "http://anekdot.free/"},
+    {8, nullptr, CtrlKey, -1, -1, 'D'},
+    {1, "shot109_favourite.bmp", Key, -1, -1, vk::Return},
+    {1, "shot110_added.bmp", Key, -1, -1, vk::Return},
+    {0.5f, nullptr, Go, -1, -1, 0, "about:history"},
+    {1, "shot111_history.bmp", Go, -1, -1, 0, "about:favedit"},
+    {1, "shot112_favedit.bmp", MeasurePage},
+    {0.5f, nullptr, WorkOffline, -1, -1, 1},
+    {0.5f, nullptr, Go, -1, -1, 0, "http://pogoda.free/"},
+    {1, "shot113_offline.bmp", Key, -1, -1, vk::Escape},
+    {0.5f, nullptr, WorkOffline, -1, -1, 0},
+    {0.5f, nullptr, StageTimeout, -1, -1, 0, "http://www.kino.free/"},
+    {2, "shot114_timeout.bmp", Point, 300, 200},
+    {1, nullptr, StandUp},
+    {2, nullptr, End},
+};
+
 struct Tour {
     const Step* steps;
     int count;
@@ -156,6 +199,7 @@ struct Tour {
 Tour tour_of(const GameState& game) {
     if (game.app.demo.variant == "fs") return {kFilesSteps, static_cast<int>(std::size(kFilesSteps))};
     if (game.app.demo.variant == "net") return {kNetSteps, static_cast<int>(std::size(kNetSteps))};
+    if (game.app.demo.variant == "web") return {kWebSteps, static_cast<int>(std::size(kWebSteps))};
     return {kDesktopSteps, static_cast<int>(std::size(kDesktopSteps))};
 }
 
@@ -284,6 +328,29 @@ void act(GameState& game, const Step& step) {
                           dialup_speed(game), game.pc.dialup.modem.failure_text.c_str(),
                           game.pc.dialup.modem.notice.c_str(),
                           std::string(pc_modal_text(game.pc.ui)).c_str());
+            diag_log_append(game.app, line);
+            break;
+        }
+        case Go:
+            browser_go(game, step.text);
+            break;
+        case WorkOffline:
+            plat::ini_set(game.app.settings_path, "web", "offline", step.key ? "1" : "0");
+            break;
+        case StageTimeout: {
+            browser_go(game, step.text);
+            BrowserPage& page = game.pc.browser.windows[static_cast<size_t>(game.pc.browser.active)].page;
+            page.awaited_for = 25;
+            page.resent = true;
+            break;
+        }
+        case StageDownload:
+            game.pc.browser.download.done = std::max(0.0, game.pc.browser.download.total - 2000);
+            break;
+        case MeasurePage: {
+            char line[96];
+            std::snprintf(line, sizeof line, "desk picture with a browser page: %.2f ms\r\n",
+                          pc_measure_desk_picture(game, 40));
             diag_log_append(game.app, line);
             break;
         }

@@ -161,16 +161,16 @@ void tour_type(const std::string& text) {
     }
 }
 
-// A key press as the keyboard delivers it: down, the character it types (Enter gives 13), up.
+// A key press as the keyboard delivers it: down, the character it types (Enter gives 13, Tab 9), up.
 void tour_key(int code) {
     plat::Event e;
     e.type = plat::EventType::KeyDown;
     e.vk = code;
     plat::post_event(e);
-    if (code == vk::Return) {
+    if (code == vk::Return || code == vk::Tab) {
         plat::Event ch;
         ch.type = plat::EventType::Char;
-        ch.ch = 13;
+        ch.ch = static_cast<uint8_t>(code);
         plat::post_event(ch);
     }
     e.type = plat::EventType::KeyUp;

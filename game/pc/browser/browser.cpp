@@ -119,9 +119,9 @@ web::WebPicture* request_picture(GameState& game, std::string_view address) {
 void send_request(GameState& game, const BrowserPage& p) {
     const std::string number = std::to_string(p.request);
     if (p.post.empty())
-        send_message(game, {"WGET", number, p.address});
+        send_message(game, {"WGET", number, p.asked});
     else
-        send_message(game, {"WPOST", number, p.address, p.post});
+        send_message(game, {"WPOST", number, p.asked, p.post});
 }
 
 // The pages made here: about: pages (their commands applied when `origin` allows), the help page
@@ -228,7 +228,7 @@ void await_answer(GameState& game, BrowserPage& p, double dt) {
         p.resent = true;
         send_request(game, p);
     }
-    if (p.awaited_for >= kGiveUpAfter) show_page(p, p.address, 408, 0, kTimeoutPage, true);
+    if (p.awaited_for >= kGiveUpAfter) show_page(p, p.asked, 408, 0, kTimeoutPage, true);
 }
 
 // The server's answer to the window's request.
@@ -242,9 +242,9 @@ void answer(GameState& game, BrowserWindow& w, std::string_view address, int sta
         begin_download(game, html);
         return;
     }
-    if ((status == 301 || status == 302) && address != p.address) {
+    if ((status == 301 || status == 302) && address != p.asked) {
         p.awaiting = false;
-        if (web::may_redirect(p.address, address)) navigate(game, w, address);
+        if (web::may_redirect(p.asked, address)) navigate(game, w, address);
         return;
     }
     BrowserState& b = state(game);
@@ -396,7 +396,7 @@ void load(GameState& game, BrowserWindow& w, std::string_view address, std::stri
     }
     if (game.link.state != LinkConnected) return;
     BrowserState& b = state(game);
-    p.address.assign(bare.substr(0, kAddressMax));
+    p.asked.assign(bare.substr(0, kAddressMax));
     p.request = ++b.request;
     p.awaiting = true;
     p.resent = p.stopped = false;
@@ -418,6 +418,11 @@ void navigate(GameState& game, BrowserWindow& w, std::string_view address, std::
     w.history.set_scroll(w.page.view.scroll);
     w.history.add(address.substr(0, kAddressMax));
     load(game, w, address, post);
+}
+
+void reload(GameState& game, BrowserWindow& w) {
+    const BrowserPage& p = w.page;
+    load(game, w, p.shown ? p.address : p.asked, p.post);
 }
 
 void step(GameState& game, BrowserWindow& w, bool forward) {
@@ -464,6 +469,19 @@ void browser_open(GameState& game, std::string_view address) {
     navigate(game, *free, address.empty() ? std::string_view("about:home") : address);
 }
 
+void browser_go(GameState& game, std::string_view address) {
+    BrowserState& b = state(game);
+    BrowserWindow* w = active_window(game);
+    if (!w) {
+        browser_open(game, address);
+        return;
+    }
+    b.minimised = false;
+    pc_bring_to_front(game.pc.ui, KindBrowser);
+    game.pc.ui.target = TargetBrowser;
+    navigate(game, *w, address);
+}
+
 bool browser_is_open(const GameState& game) {
     return open_windows(game.pc.browser) > 0;
 }
@@ -472,11 +490,7 @@ void browser_frame(GameState& game, float dt) {
     BrowserState& b = state(game);
     advance_download(game, dt);
     if (!b.open_on_connect.empty() && dialup_state(game) == dialup::State::Connected) {
-        const std::string address = std::exchange(b.open_on_connect, {});
-        if (BrowserWindow* w = active_window(game))
-            navigate(game, *w, address);
-        else
-            browser_open(game, address);
+        browser_go(game, std::exchange(b.open_on_connect, {}));
     }
     for (BrowserWindow& w : b.windows) {
         if (!w.used) continue;

@@ -22,7 +22,8 @@ constexpr int kBrowserWindows = 10;
 
 // The page one window shows or waits for.
 struct BrowserPage {
-    std::string address; // at most 199 characters
+    std::string address; // of the page shown, at most 199 characters
+    std::string asked;   // the address of the request awaited or answered last
     int request = -1;    // the request awaited or answered last
     int status = 0;      // the server's status; 0 for a page made here
     int declared = 0;    // bytes, for the modem's pace
@@ -101,6 +102,8 @@ const PcApp& browser_app();
 // Opens a new window (when fewer than ten are open) and goes to the address (the start page when
 // empty).
 void browser_open(GameState& game, std::string_view address);
+// The window in front goes to the address (a new window opens when none is open).
+void browser_go(GameState& game, std::string_view address);
 bool browser_is_open(const GameState& game);
 // Every frame, wherever the player is: the waits for answers and the pages' loading clocks.
 void browser_frame(GameState& game, float dt);

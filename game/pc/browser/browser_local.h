@@ -52,6 +52,8 @@ void load(GameState& game, BrowserWindow& w, std::string_view address, std::stri
 void navigate(GameState& game, BrowserWindow& w, std::string_view address, std::string_view post = {});
 // After a layout: the anchor the address named comes to the top.
 void scroll_to_fragment(BrowserPage& p);
+// "Обновить": the page shown, or the one asked for while none is.
+void reload(GameState& game, BrowserWindow& w);
 // Back or forward in the window's list.
 void step(GameState& game, BrowserWindow& w, bool forward);
 // "Остановить": the page stays as far as it has arrived.

@@ -230,4 +230,16 @@ TEST_F(BrowserDesk, ThePagesContextMenuSavesAPictureUnderAFreeNameAndCopiesALink
     EXPECT_EQ(clip, "http://x.free/");
 }
 
+TEST_F(BrowserDesk, AFormFilledFromTheKeyboardIsPosted) {
+    open_page("http://gb.frinet.free/", "<form action=\"/\" method=\"post\"><input type=\"hidden\" name=\"t\" "
+                                        "value=\"k\"><textarea name=\"text\"></textarea><input type=\"submit\"></form>");
+    wait(2);
+    frame({});
+    frame({.key = vk::Tab, .typed = "\t"});
+    frame({.typed = "Privet"});
+    frame({.key = vk::Tab, .typed = "\t"});
+    frame({.key = vk::Return, .typed = "\r"});
+    EXPECT_EQ(sent(), "WPOST\t2\thttp://gb.frinet.free/\tt=k&text=Privet\n");
+}
+
 } // namespace

@@ -133,7 +133,7 @@ void menu_choice(GameState& game, int window, int menu, int item) {
             stop(w.page);
             break;
         case 11:
-            load(game, w, w.page.address, w.page.post);
+            reload(game, w);
             break;
         case 30:
             open_internet_options(game);
@@ -330,7 +330,7 @@ void tool_bar(GameState& game, BrowserWindow& w, bool active) {
     if (button("Вперёд", w.history.can_forward())) step(game, w, true);
     if (button("Остановить", w.page.awaiting || modem_bytes(game, w.page) < total_bytes(w.page)))
         stop(w.page);
-    if (button("Обновить", !w.page.address.empty())) load(game, w, w.page.address, w.page.post);
+    if (button("Обновить", !w.page.address.empty() || !w.page.asked.empty())) reload(game, w);
     if (button("Домой", true)) navigate(game, w, home_address(game));
     if (button("Избранное", true)) navigate(game, w, "about:home");
     ui.painter->fill(kX + 2, kToolY + 24, kW - 4, 1, pc_colour::shadow);

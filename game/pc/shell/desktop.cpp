@@ -242,7 +242,7 @@ void shell_open_program(GameState& game, Program program) {
 
 void shell_open_help(GameState& game) {
     // The help page is the browser's: it opens there.
-    shell_open_program(game, Program::Browser);
+    browser_go(game, web::kHelpAddress);
 }
 
 const DisplayEnv& shell_display_env(GameState& game) {
