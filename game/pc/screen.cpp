@@ -189,10 +189,12 @@ void draw_pointer(GameState& game, const PcMonitorRect& m) {
     const PcInput& in = game.pc.ui.in;
     if (in.x < 0 || in.y < 0 || in.x >= kPcScreenW || in.y >= kPcScreenH) return;
     PcUi& ui = pc_window_ui(game);
+    ui.pointer = game.pc.ui.pointer;
+    ui.pointer_picture = game.pc.ui.pointer_picture;
     glPushMatrix();
     glTranslatef(static_cast<float>(game.input.mouse_x), static_cast<float>(game.input.mouse_y), 0);
     glScalef(m.width / kPcScreenW, m.height / kPcScreenH, 1);
-    pc_pointer(ui, 0, 0);
+    pc_frame_pointer(ui, 0, 0);
     glPopMatrix();
 }
 

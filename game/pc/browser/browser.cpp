@@ -334,6 +334,10 @@ int delivered_bytes(const GameState& game, const BrowserPage& p) {
 
 // [Pictures]
 
+web::WebPicture* picture(GameState& game, std::string_view address) {
+    return request_picture(game, address);
+}
+
 void PagePictures::prepare() {
     const int64_t bytes = modem_bytes(game_, page_);
     all_ = bytes >= total_bytes(page_);

@@ -90,6 +90,9 @@ struct BrowserState {
     web::Journal journal;
     web::WebPictures pictures;
     web::PageMemory page_memory;
+    // A page's own pointer picture, cut to 32 x 32, and the address it was cut from.
+    PcImage pointer_picture;
+    std::string pointer_address;
     std::string open_on_connect; // an address the off-line dialog asked to open once on-line
     // An installer coming down the line (one at a time).
     dialup::Download download;

@@ -24,6 +24,10 @@ int64_t total_bytes(const BrowserPage& p);
 // Bytes of the HTML delivered so far (all of it: INT_MAX).
 int delivered_bytes(const GameState& game, const BrowserPage& p);
 
+// The picture cache's entry for the address, asked for when it is new (null for addresses that
+// are neither http:// nor file:///).
+web::WebPicture* picture(GameState& game, std::string_view address);
+
 // The engine's view of the pictures of one page: their sizes as the cache knows them (asked for when
 // new), and how much of each the modem has delivered.
 class PagePictures final : public html::Pictures {

@@ -218,6 +218,8 @@ TEST_F(BrowserDesk, ThePagesContextMenuSavesAPictureUnderAFreeNameAndCopiesALink
         ASSERT_TRUE(game->pc.browser.windows[0].page_menu.open);
         click(item);
     };
+    frame({.x = 20, .y = 110});
+    EXPECT_EQ(game->pc.ui.pointer, PcUi::Pointer::hand); // over the link
     menu("Сохранить рисунок в «Картинки»");
     EXPECT_EQ(game->pc.browser.windows[0].status_message,
               "Рисунок сохранён: Мои документы\\Картинки\\a2.bmp");
@@ -228,11 +230,21 @@ TEST_F(BrowserDesk, ThePagesContextMenuSavesAPictureUnderAFreeNameAndCopiesALink
     std::string clip;
     host.clipboard_get(clip);
     EXPECT_EQ(clip, "http://x.free/");
+
+    // A page's own pointer picture is drawn cut to 32 x 32.
+    ASSERT_TRUE(
+        plat::root_save(root, "cursor.htm", "<meta name=\"dgc-cursor\" content=\"Картинки/a.bmp\">Текст"));
+    browser::navigate(*game, game->pc.browser.windows[0], "file:///cursor.htm");
+    frame({.x = 200, .y = 200});
+    ASSERT_EQ(game->pc.ui.pointer, PcUi::Pointer::picture);
+    EXPECT_EQ(game->pc.ui.pointer_picture->width, 32);
+    EXPECT_EQ(game->pc.ui.pointer_picture->height, 30);
 }
 
 TEST_F(BrowserDesk, AFormFilledFromTheKeyboardIsPosted) {
-    open_page("http://gb.frinet.free/", "<form action=\"/\" method=\"post\"><input type=\"hidden\" name=\"t\" "
-                                        "value=\"k\"><textarea name=\"text\"></textarea><input type=\"submit\"></form>");
+    open_page("http://gb.frinet.free/",
+              "<form action=\"/\" method=\"post\"><input type=\"hidden\" name=\"t\" "
+              "value=\"k\"><textarea name=\"text\"></textarea><input type=\"submit\"></form>");
     wait(2);
     frame({});
     frame({.key = vk::Tab, .typed = "\t"});

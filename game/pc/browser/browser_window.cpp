@@ -462,6 +462,36 @@ void page_menu(GameState& game, BrowserWindow& w, bool active) {
     if (chosen >= 0) page_menu_action(game, w, items[static_cast<size_t>(chosen)]);
 }
 
+// [Pointer]
+
+// Over the page: the hand over a link, else the page's own pointer picture once it has arrived.
+void page_pointer(GameState& game, const BrowserPage& p) {
+    PcUi& ui = game.pc.ui;
+    if (p.view.hover_link >= 0) {
+        ui.pointer = PcUi::Pointer::hand;
+        return;
+    }
+    const std::string& address = p.doc->cursor;
+    const web::WebPicture* cursor = address.empty() ? nullptr : picture(game, address);
+    if (!cursor || cursor->state != web::PictureState::ready) return;
+    BrowserState& b = state(game);
+    if (b.pointer_address != address || b.pointer_picture.id == 0) {
+        constexpr int kSide = 32;
+        const PcImage& whole = cursor->image;
+        PcImage& cut = b.pointer_picture;
+        cut.width = std::min(whole.width, kSide);
+        cut.height = std::min(whole.height, kSide);
+        cut.rgba.resize(static_cast<size_t>(cut.width) * static_cast<size_t>(cut.height) * 4);
+        for (int y = 0; y < cut.height; ++y)
+            std::copy_n(whole.rgba.begin() + static_cast<long>(y) * whole.width * 4, cut.width * 4,
+                        cut.rgba.begin() + static_cast<long>(y) * cut.width * 4);
+        cut.id = pc_new_image_id();
+        b.pointer_address = address;
+    }
+    ui.pointer = PcUi::Pointer::picture;
+    ui.pointer_picture = &b.pointer_picture;
+}
+
 // [Page area]
 
 void page_area(GameState& game, BrowserWindow& w, bool active) {
@@ -492,6 +522,7 @@ void page_area(GameState& game, BrowserWindow& w, bool active) {
     if (!active) ui.in.left_click = ui.in.right_click = false;
     if (ui.in.left_click && ui.in.in(kPageX, kPageY, kPageW, kPageH)) w.address_focus = false;
     const html::PageEvent event = html::page_input(ui, *p.doc, p.view, frame, fonts);
+    if (active && ui.in.in(kPageX, kPageY, kPageW, kPageH)) page_pointer(game, p);
     pictures.prepare();
     html::draw(ui, *p.doc, p.view, frame, pictures);
     const int max_scroll = std::max(0, p.doc->height - kPageH);

@@ -189,6 +189,10 @@ struct PcUi {
     int target = 0;       // the input target that has the keyboard
     int wheel_target = 0; // the target of the window under the pointer
 
+    // The pointer's look, set while drawing the frame: the arrow, the hand over a link, or a page's
+    // own picture (drawn cut to 32 x 32 with its top-left corner at the pointer).
+    enum class Pointer : uint8_t { arrow, hand, picture } pointer = Pointer::arrow;
+    const PcImage* pointer_picture = nullptr;
     bool popup_open = false;      // a menu was open while drawing this frame
     bool popup_open_last = false; // ... in the previous frame
     bool close_popups = false;    // Esc asked the first open menu to close
@@ -238,7 +242,7 @@ struct PcUi {
     } scroll_capture;
 };
 
-// Starts a frame: the popup flag moves to the previous frame's.
+// Starts a frame: the popup flag moves to the previous frame's; the pointer is the arrow again.
 void pc_begin_frame(PcUi& ui);
 void pc_play(PcUi& ui, int sound, float volume);
 
@@ -361,6 +365,8 @@ void pc_icon(PcUi& ui, int icon, int x, int y, bool large, bool selected);
 // [Pointer]
 void pc_pointer(PcUi& ui, int x, int y);
 void pc_hand_pointer(PcUi& ui, int x, int y);
+// The pointer as the frame set it.
+void pc_frame_pointer(PcUi& ui, int x, int y);
 
 // [Glass]: the monitor's barrel bulge between the real window and the virtual screen.
 struct PcMonitorRect {

@@ -446,6 +446,17 @@ void pc_hand_pointer(PcUi& ui, int x, int y) {
     draw_rows(p, left, y, kMask, black);
 }
 
+void pc_frame_pointer(PcUi& ui, int x, int y) {
+    if (ui.pointer == PcUi::Pointer::hand) {
+        pc_hand_pointer(ui, x, y);
+    } else if (ui.pointer == PcUi::Pointer::picture && ui.pointer_picture) {
+        const PcImage& picture = *ui.pointer_picture;
+        ui.painter->image(picture, x, y, picture.width, picture.height);
+    } else {
+        pc_pointer(ui, x, y);
+    }
+}
+
 // [Groups and tabs]
 
 void pc_group_box(PcUi& ui, int x, int y, int w, int h, std::string_view title) {

@@ -56,6 +56,8 @@ PcImage pc_image_shrunk(const PcImage& image, int max_side) {
 void pc_begin_frame(PcUi& ui) {
     ui.popup_open_last = ui.popup_open;
     ui.popup_open = false;
+    ui.pointer = PcUi::Pointer::arrow;
+    ui.pointer_picture = nullptr;
 }
 
 void pc_play(PcUi& ui, int sound, float volume) {
