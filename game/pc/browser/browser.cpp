@@ -486,6 +486,11 @@ void browser_go(GameState& game, std::string_view address) {
     navigate(game, *w, address);
 }
 
+const web::Favourites& browser_favourites(GameState& game) {
+    read_settings(game);
+    return state(game).favourites;
+}
+
 bool browser_is_open(const GameState& game) {
     return open_windows(game.pc.browser) > 0;
 }

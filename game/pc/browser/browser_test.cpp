@@ -254,4 +254,15 @@ TEST_F(BrowserDesk, AFormFilledFromTheKeyboardIsPosted) {
     EXPECT_EQ(sent(), "WPOST\t2\thttp://gb.frinet.free/\tt=k&text=Privet\n");
 }
 
+TEST_F(BrowserDesk, TheStartMenusFavouritesAndRunOpenTheirAddresses) {
+    frame({.x = 20, .y = 370, .left = true});  // "Пуск"
+    frame({.x = 100, .y = 190, .left = true}); // "Избранное"
+    click("Старт");
+    EXPECT_EQ(sent(), "WGET\t1\thttp://www.start.net/\n");
+    shell_open_run(*game);
+    game->pc.shell.run_text = "www.Kino.free";
+    frame({.key = vk::Return, .typed = "\r"});
+    EXPECT_EQ(sent(), "WGET\t2\thttp://www.Kino.free\n");
+}
+
 } // namespace

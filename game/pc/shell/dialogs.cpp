@@ -33,8 +33,10 @@ void run_the_command(GameState& game) {
             shell_open_program(game, Program::Minesweeper);
             break;
         case desktop::RunAction::Browser:
-        case desktop::RunAction::Navigate:
             shell_open_program(game, Program::Browser);
+            break;
+        case desktop::RunAction::Navigate:
+            browser_go(game, result.address);
             break;
         case desktop::RunAction::ControlPanel:
             shell_open_program(game, Program::ControlPanel);

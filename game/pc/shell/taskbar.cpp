@@ -160,8 +160,10 @@ int start_row_at(int x, int y) {
     return -1;
 }
 
+constexpr size_t kStartFavourites = 12;
+
 struct SubItem {
-    std::string_view label;
+    std::string label;
     int icon;
     bool enabled;
     int action; // meaning per submenu
@@ -184,9 +186,13 @@ std::vector<SubItem> submenu_items(const GameState& game, int submenu) {
             if (installed.dialcq) items.push_back({"DialCQ", 8, true, 9});
             items.push_back({"Почта Экспресс", 26, true, 10});
             break;
-        case 2: // the browser's favourites
-            items = {{"(пусто)", -1, false, 0}};
+        case 2: { // the browser's favourites (read when the submenu opened), the first twelve
+            const web::Favourites& favourites = game.pc.browser.favourites;
+            for (size_t i = 0; i < favourites.items.size() && i < kStartFavourites; ++i)
+                items.push_back({favourites.items[i].name, 20, true, static_cast<int>(i)});
+            if (items.empty()) items = {{"(пусто)", -1, false, 0}};
             break;
+        }
         case 3:
             items = {{"Мои документы", 1, true, 0},
                      {"Мои сайты", 15, true, 1},
@@ -234,8 +240,11 @@ void submenu_action(GameState& game, int submenu, const SubItem& item) {
             else
                 shell_open_program(game, item.action == 0 ? Program::ControlPanel : Program::Dialup);
             break;
-        case 5:
-            shell_open_program(game, Program::Browser);
+        case 2:
+            browser_go(game, browser_favourites(game).items[static_cast<size_t>(item.action)].address);
+            break;
+        case 5: // the search engine, or the messenger's site for finding people
+            browser_go(game, item.action == 0 ? "http://www.start.net/" : "http://www.dialcq.net/");
             break;
         default:
             break;
@@ -250,6 +259,7 @@ void close_start(PcShell& shell) {
 void draw_submenu(GameState& game) {
     PcUi& ui = game.pc.ui;
     PcShell& shell = game.pc.shell;
+    if (shell.start_submenu == 2) browser_favourites(game); // read on first use
     const auto items = submenu_items(game, shell.start_submenu);
     const int count = static_cast<int>(items.size()), top = submenu_top(shell.start_submenu, count);
     pc_bevel(ui, kSubX, top, kSubW, count * 22 + 6, Bevel::Raised);
