@@ -380,6 +380,7 @@ float PagePictures::fraction(std::string_view address) const {
 void load(GameState& game, BrowserWindow& w, std::string_view address, std::string_view post) {
     BrowserPage& p = w.page;
     w.address_focus = false;
+    p.scroll_to = -1;
     // The mail program takes mailto: addresses; without it they go nowhere.
     if (web::is_mailto(address)) return;
     w.address_bar.assign(address.substr(0, kAddressMax));
@@ -409,6 +410,8 @@ void load(GameState& game, BrowserWindow& w, std::string_view address, std::stri
 }
 
 void scroll_to_fragment(BrowserPage& p) {
+    if (p.awaiting) return;
+    if (p.scroll_to >= 0) p.view.scroll = std::exchange(p.scroll_to, -1);
     if (!p.to_fragment) return;
     p.to_fragment = false;
     const html::Document& doc = *p.doc;
@@ -432,7 +435,9 @@ void reload(GameState& game, BrowserWindow& w) {
 void step(GameState& game, BrowserWindow& w, bool forward) {
     w.history.set_scroll(w.page.view.scroll);
     const web::BackForward::Entry* entry = forward ? w.history.forward() : w.history.back();
-    if (entry) load(game, w, entry->address);
+    if (!entry) return;
+    load(game, w, entry->address);
+    w.page.scroll_to = entry->scroll;
 }
 
 void stop(BrowserPage& p) {

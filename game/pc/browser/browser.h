@@ -39,6 +39,7 @@ struct BrowserPage {
     bool logged = false;      // the load log has its lines for this request
     std::string fragment;     // the anchor to scroll to once laid out (up to 39 characters)
     bool to_fragment = false; // scroll there at the next layout
+    int scroll_to = -1;       // back or forward: the scroll the page had, restored once it is shown
     double refresh_left = 0;  // seconds until a meta refresh
     std::unique_ptr<html::Document> doc = std::make_unique<html::Document>();
     int laid_out_width = -1;

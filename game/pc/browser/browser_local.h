@@ -54,7 +54,8 @@ class PagePictures final : public html::Pictures {
 void load(GameState& game, BrowserWindow& w, std::string_view address, std::string_view post = {});
 // A new navigation: into the back/forward list, then loaded.
 void navigate(GameState& game, BrowserWindow& w, std::string_view address, std::string_view post = {});
-// After a layout: the anchor the address named comes to the top.
+// After a layout: the scroll a page had when it was left (back or forward), or the anchor the
+// address named, comes to the top.
 void scroll_to_fragment(BrowserPage& p);
 // "Обновить": the page shown, or the one asked for while none is.
 void reload(GameState& game, BrowserWindow& w);

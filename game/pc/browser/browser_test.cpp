@@ -174,8 +174,18 @@ TEST_F(BrowserDesk, AFormWithAPasswordIsPostedAndAnAnchorOfThePageShownOnlyScrol
     browser::navigate(*game, w, "http://mail.free/#end");
     frame({});
     EXPECT_EQ(sent(), "");
-    EXPECT_GT(page(0).view.scroll, 0);
+    const int scroll = page(0).view.scroll;
+    EXPECT_GT(scroll, 0);
     EXPECT_EQ(w.address_bar, "http://mail.free/#end");
+
+    // Back on the page, it is where it was left.
+    browser::navigate(*game, w, "http://mail.free/other");
+    answer(2, "http://mail.free/other", "Другая");
+    frame({});
+    browser::step(*game, w, false);
+    answer(3, "http://mail.free/", std::string(3000, '.'));
+    frame({});
+    EXPECT_EQ(page(0).view.scroll, scroll);
 }
 
 TEST_F(BrowserDesk, AnOfferedInstallerComesDownAtTheModemsPaceIntoTheDownloads) {
