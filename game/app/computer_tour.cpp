@@ -32,6 +32,7 @@ enum Action {
     CtrlKey,
     Type,
     PrepareFolder,
+    PreparePage, // a 20-KB page with ten pictures in the documents folder
     OpenFolder,
     SetView,
     OpenNotepad,
@@ -43,7 +44,6 @@ enum Action {
     WorkOffline,   // key: 1 on, 0 off
     StageTimeout,  // the browser asks for `text` and the answer is staged as 25 s late
     StageDownload, // the installer coming down is staged as nearly whole
-    MeasurePage,
     StandUp,
     End,
 };
@@ -54,7 +54,7 @@ struct Step {
     Action action;
     int x = -1, y = -1;         // where the pointer goes on the computer's screen, if anywhere
     int key = 0;                // Key, CtrlKey; SetView: the view
-    const char* text = nullptr; // Type, OpenFolder
+    const char* text = nullptr; // Type, OpenFolder, Go, StageTimeout; MeasureDesk: what is shown
 };
 
 // "/demoui": the desktop and its shell.
@@ -123,7 +123,7 @@ constexpr Step kFilesSteps[] = {
     {1, "shot81_refused.bmp", Key, -1, -1, vk::Return},
     {0.5f, nullptr, Key, -1, -1, vk::Escape}, // the Save As dialog
     {0.5f, nullptr, Click, 20, 370},          // the start menu over both windows
-    {1, "shot82_windows.bmp", MeasureDesk},
+    {1, "shot82_windows.bmp", MeasureDesk, -1, -1, 0, "windows and the start menu"},
     {0.5f, nullptr, Key, -1, -1, vk::Escape},
     {0.5f, nullptr, Click, 452, 28}, // Notepad's minimise box
     {0.5f, nullptr, Click, 430, 40}, // Explorer's
@@ -159,11 +159,13 @@ constexpr Step kNetSteps[] = {
 // dialog and the page of a request that got no answer.
 constexpr Step kWebSteps[] = {
     {1, nullptr, SitDownAndBoot},
-    {6, nullptr, StageModem},
+    {6, nullptr, MeasureDesk, -1, -1, 0, "the desktop alone"},
+    {0.5f, nullptr, StageModem},
     {0.5f, nullptr, OpenDialup},
     {0.5f, nullptr, Click, 40, 96},
     {0.5f, nullptr, Click, kConnectX, kConnectY},
-    {26, "shot100_portal.bmp", Go, -1, -1, 0, "http://www.frinet.free/soft.htm"},
+    {26, nullptr, MeasureDesk, -1, -1, 0, "the free provider's portal"},
+    {0.1f, "shot100_portal.bmp", Go, -1, -1, 0, "http://www.frinet.free/soft.htm"},
     {12, "shot101_soft.bmp", Go, -1, -1, 0, "http://www.frinet.free/files/ftpkur.exe"},
     {3, "shot102_download.bmp", StageDownload},
     {3, "shot103_downloaded.bmp", Click, 194, 229},
@@ -180,7 +182,9 @@ constexpr Step kWebSteps[] = {
     {1, "shot110_added.bmp", Key, -1, -1, vk::Return},
     {0.5f, nullptr, Go, -1, -1, 0, "about:history"},
     {1, "shot111_history.bmp", Go, -1, -1, 0, "about:favedit"},
-    {1, "shot112_favedit.bmp", MeasurePage},
+    {1, "shot112_favedit.bmp", PreparePage},
+    {0.2f, nullptr, Go, -1, -1, 0, "file:///Мои сайты/Замер/страница.htm"},
+    {1, "shot115_measured.bmp", MeasureDesk, -1, -1, 0, "a 20-KB page with ten pictures"},
     {0.5f, nullptr, WorkOffline, -1, -1, 1},
     {0.5f, nullptr, Go, -1, -1, 0, "http://pogoda.free/"},
     {1, "shot113_offline.bmp", Key, -1, -1, vk::Escape},
@@ -248,6 +252,35 @@ void prepare_folder(GameState& game) {
     plat::root_create_file(root, folder + "\\закат.bmp", sunset_picture());
 }
 
+// The page whose drawing the web tour times: about 20 KB of text, a table and ten pictures.
+void prepare_page(GameState& game) {
+    const std::string& root = game.pc.disk.root();
+    plat::root_make_folder(root, "Мои сайты\\Замер");
+    std::string page =
+        "<html><head><title>Двадцать килобайт</title></head><body bgcolor=\"#FFFFF0\">"
+        "<h2>Страничка для замера</h2><table border=\"1\" cellpadding=\"4\" width=\"100%\"><tr>";
+    for (int i = 0; i < 10; ++i) {
+        const std::string number = std::to_string(i), name = std::string("к").append(number).append(".bmp");
+        plat::root_save(root, std::string("Мои сайты\\Замер\\").append(name), sunset_picture());
+        page.append("<td><img src=\"").append(name).append("\" width=\"").append(std::to_string(40 + i * 4));
+        page.append("\"><br><a href=\"#")
+            .append(number)
+            .append("\">Снимок ")
+            .append(number)
+            .append("</a></td>");
+        if (i == 4) page += "</tr><tr>";
+    }
+    page += "</tr></table>";
+    for (int n = 1; page.size() < 20000; ++n)
+        page.append("<p><b>Заметка ")
+            .append(std::to_string(n))
+            .append(
+                ".</b> Модем поёт, страничка растёт строчка за строчкой, картинки приходят следом. "
+                "<a href=\"index.htm\">Домой</a>, <i>курсив</i> и <font color=\"#800000\">цвет</font>.</p>");
+    page += "</body></html>";
+    plat::root_save(root, "Мои сайты\\Замер\\страница.htm", page);
+}
+
 void sit_down(GameState& game, bool hold) {
     // Staged: the mother's surprise and the television lesson put the computer here.
     game.life.onboard = 1;
@@ -296,6 +329,9 @@ void act(GameState& game, const Step& step) {
         case PrepareFolder:
             prepare_folder(game);
             break;
+        case PreparePage:
+            prepare_page(game);
+            break;
         case OpenFolder:
             explorer_open_path(game, step.text);
             break;
@@ -306,8 +342,8 @@ void act(GameState& game, const Step& step) {
             notepad_new(game);
             break;
         case MeasureDesk: {
-            char line[96];
-            std::snprintf(line, sizeof line, "desk picture with windows and the start menu: %.2f ms\r\n",
+            char line[128];
+            std::snprintf(line, sizeof line, "desk picture with %s: %.2f ms\r\n", step.text,
                           pc_measure_desk_picture(game, 40));
             diag_log_append(game.app, line);
             break;
@@ -347,13 +383,6 @@ void act(GameState& game, const Step& step) {
         case StageDownload:
             game.pc.browser.download.done = std::max(0.0, game.pc.browser.download.total - 2000);
             break;
-        case MeasurePage: {
-            char line[96];
-            std::snprintf(line, sizeof line, "desk picture with a browser page: %.2f ms\r\n",
-                          pc_measure_desk_picture(game, 40));
-            diag_log_append(game.app, line);
-            break;
-        }
         case StandUp: {
             char line[96];
             const RoomMonitorCost cost = pc_measure_room_monitor(game, 40);

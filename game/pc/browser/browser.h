@@ -109,6 +109,8 @@ void browser_open(GameState& game, std::string_view address);
 // The window in front goes to the address (a new window opens when none is open).
 void browser_go(GameState& game, std::string_view address);
 bool browser_is_open(const GameState& game);
+// How far down the screen a browser window covers the desktop (0 when none is shown).
+int browser_covered_height(const GameState& game);
 // The favourites, read from the settings on first use.
 const web::Favourites& browser_favourites(GameState& game);
 // Every frame, wherever the player is: the waits for answers and the pages' loading clocks.

@@ -670,3 +670,7 @@ const PcApp kRow{row_is_open, row_contains,   row_target,       row_frame,     r
 const PcApp& browser_app() {
     return kRow;
 }
+
+int browser_covered_height(const GameState& game) {
+    return row_is_open(game) ? kY + kH : 0;
+}

@@ -582,12 +582,17 @@ void shell_draw(GameState& game, bool interactive) {
     give_click(Owner::Desktop);
     ui.painter->fill(0, kPcTaskbarY, kPcScreenW, kPcScreenH - kPcTaskbarY, pc_colour::face);
     const DisplayEnv& env = shell_display_env(game);
+    // Under a browser window only the strip it leaves above the taskbar is drawn: on a software
+    // renderer the hidden wallpaper and icons would cost as much as the page.
+    const int covered = browser_covered_height(game);
     wallpaper_draw(ui, 0, 0, kPcScreenW, kPcTaskbarY,
                    wallpaper_picture(game, wallpaper_current(shell.display, env)),
-                   wallpaper_mode(shell.display, env), 1, 1);
+                   wallpaper_mode(shell.display, env), 1, 1, covered);
+    if (covered > 0) ui.painter->clip(0, covered, kPcScreenW, kPcTaskbarY - covered);
     // Icons lie under the windows: a click on a window is not theirs.
     if (under >= 0) ui.in.left_click = ui.in.right_click = false;
     desktop_icons(game);
+    if (covered > 0) ui.painter->unclip();
     windows_draw(game, owner == Owner::Desktop ? under : -1, input);
     give_click(Owner::Desktop);
     download_window_draw(game);

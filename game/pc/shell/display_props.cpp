@@ -107,11 +107,12 @@ std::vector<Rect> layout(int area_w, int area_h, Size picture, int mode, int num
 } // namespace wallpaper
 
 void wallpaper_draw(PcUi& ui, int x, int y, int w, int h, const PcImage* picture, int mode, int scale_num,
-                    int scale_den) {
+                    int scale_den, int hidden_top) {
     PcPainter& p = *ui.painter;
-    p.fill(x, y, w, h, pc_colour::desktop);
-    if (!picture || picture->width <= 0 || picture->height <= 0) return;
-    p.clip(x, y, w, h);
+    hidden_top = std::clamp(hidden_top, 0, h);
+    p.fill(x, y + hidden_top, w, h - hidden_top, pc_colour::desktop);
+    if (!picture || picture->width <= 0 || picture->height <= 0 || hidden_top == h) return;
+    p.clip(x, y + hidden_top, w, h - hidden_top);
     for (const wallpaper::Rect& r :
          wallpaper::layout(w, h, {picture->width, picture->height}, mode, scale_num, scale_den))
         p.image(*picture, x + r.x, y + r.y, r.w, r.h);

@@ -76,9 +76,10 @@ int wallpaper_mode(DisplayProps& props, const DisplayEnv& env);
 // Sets the wallpaper (keeping the mode) and saves it; false for a path longer than 259 bytes.
 bool wallpaper_set(DisplayProps& props, const DisplayEnv& env, const std::string& path);
 // Fills the area (x, y, w, h) with the desktop colour and draws the picture, if any, in the mode,
-// clipped to the area, at num / den of its size.
+// clipped to the area, at num / den of its size; the area's top `hidden_top` rows are left alone
+// (a window hides them).
 void wallpaper_draw(PcUi& ui, int x, int y, int w, int h, const PcImage* picture, int mode, int scale_num,
-                    int scale_den);
+                    int scale_den, int hidden_top = 0);
 
 // [Dialog]
 void display_props_open(DisplayProps& props, const DisplayEnv& env);
