@@ -7,6 +7,8 @@
 //   2: about: addresses applied in turn, from an about: page and from a web page: the favourites
 //      stay within their limits, a web page changes nothing, and every page generated fits the
 //      engine.
+//   3: download offers "name|size|description": a taken offer has a name and a size and keeps
+//      within its limits.
 #include "fuzz/fuzz_check.h"
 #include "game/pc/browser/browser_rules.h"
 
@@ -93,17 +95,29 @@ void about(std::string_view input) {
     }
 }
 
+void offers(std::string_view input) {
+    for (std::string_view line : lines_of(input)) {
+        Offer offer;
+        if (!parse_offer(line, offer)) continue;
+        FUZZ_CHECK(!offer.name.empty() && offer.name.size() <= 23 && offer.size > 0 &&
+                   offer.description.size() <= 63);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const std::string_view input(reinterpret_cast<const char*>(data + 1), size - 1);
-    switch (data[0] % 3) {
+    switch (data[0] % 4) {
         case 0:
             pictures(input);
             break;
         case 1:
             records(input);
+            break;
+        case 3:
+            offers(input);
             break;
         default:
             about(input);

@@ -164,24 +164,16 @@ void load_offline(GameState& game, BrowserWindow& w, std::string_view address) {
     open_offline_dialog(game, address);
 }
 
-// An installer offered by the server: "name|size in bytes|description". One comes down at a time.
-void begin_download(GameState& game, std::string_view offer) {
+// An installer offered by the server. One comes down at a time.
+void begin_download(GameState& game, std::string_view text) {
     BrowserState& b = state(game);
-    if (b.download.state == 1) return;
-    const size_t bar = offer.find('|'), bar2 = offer.find('|', bar == offer.npos ? bar : bar + 1);
-    if (bar == offer.npos) return;
-    const std::string name(offer.substr(0, std::min<size_t>(bar, 23)));
-    const std::string_view size_field =
-        offer.substr(bar + 1, bar2 == offer.npos ? offer.npos : bar2 - bar - 1);
-    int size = 0;
-    if (std::from_chars(size_field.data(), size_field.data() + size_field.size(), size).ec != std::errc{} ||
-        size <= 0)
+    web::Offer offer;
+    if (b.download.state == 1 || !web::parse_offer(text, offer)) return;
+    if (!shell_download_begin(game, offer.name, std::to_string((offer.size + 1023) / 1024).append(" КБ")))
         return;
-    const std::string size_text = std::to_string((size + 1023) / 1024) + " КБ";
-    if (!shell_download_begin(game, name, size_text)) return;
-    b.download = {1, 0, static_cast<double>(size)};
-    b.download_name = name;
-    b.download_description = bar2 == offer.npos ? "" : std::string(offer.substr(bar2 + 1, 63));
+    b.download = {1, 0, static_cast<double>(offer.size)};
+    b.download_name = offer.name;
+    b.download_description = offer.description;
     pc_play(game.pc.ui, dialup::kSoundNoAnswer, 0.25f);
 }
 

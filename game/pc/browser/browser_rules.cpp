@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -1054,6 +1055,23 @@ bool PictureAssembly::add(std::string_view total, std::string_view offset, std::
             ++received_;
         }
     }
+    return true;
+}
+
+// [Downloads]
+
+bool parse_offer(std::string_view text, Offer& out) {
+    const size_t bar = text.find('|');
+    if (bar == 0 || bar == text.npos) return false;
+    const std::string_view rest = text.substr(bar + 1);
+    const size_t bar2 = rest.find('|');
+    const std::string_view size = rest.substr(0, bar2);
+    int bytes = 0;
+    if (std::from_chars(size.data(), size.data() + size.size(), bytes).ec != std::errc{} || bytes <= 0)
+        return false;
+    out.name.assign(text.substr(0, std::min<size_t>(bar, 23)));
+    out.size = bytes;
+    out.description.assign(bar2 == rest.npos ? std::string_view{} : rest.substr(bar2 + 1, 63));
     return true;
 }
 

@@ -5,7 +5,7 @@
 // layer only; nothing here draws or talks to the server.
 //
 // Index: [Addresses] [Back and forward] [Memory page cache] [Disk caches] [Favourites] [Journal]
-//        [about: pages] [Help page] [Pictures arriving] [Saving pictures] [Load log]
+//        [about: pages] [Help page] [Pictures arriving] [Downloads] [Saving pictures] [Load log]
 #pragma once
 
 #include "game/pc/html/html.h"
@@ -238,6 +238,16 @@ class PictureAssembly {
     std::vector<bool> arrived_;
     int total_ = 0, received_ = 0;
 };
+
+// [Downloads]
+// A program the server offers (status 290): "name|size in bytes|description".
+struct Offer {
+    std::string name;        // up to 23 characters
+    int size = 0;            // 1 or more
+    std::string description; // up to 63 characters
+};
+// False for an offer without a name or a positive size.
+bool parse_offer(std::string_view text, Offer& out);
 
 // [Saving pictures]
 // ".gif", ".jpg" or ".bmp" by the file's first bytes; empty for anything else.

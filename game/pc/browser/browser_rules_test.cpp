@@ -884,6 +884,20 @@ TEST(BrowserPictures, TheNameAPictureIsSavedUnder) {
     EXPECT_EQ(web::picture_extension("\x89PNG"), "");
 }
 
+TEST(BrowserDownloads, AnOfferNeedsANameAndASize) {
+    web::Offer offer;
+    ASSERT_TRUE(web::parse_offer("kosynka|148480|Пасьянс|с палочкой", offer));
+    EXPECT_EQ(offer.name, "kosynka");
+    EXPECT_EQ(offer.size, 148480);
+    EXPECT_EQ(offer.description, "Пасьянс|с палочкой");
+    ASSERT_TRUE(web::parse_offer(std::string(30, 'n') + "|1", offer));
+    EXPECT_EQ(offer.name.size(), 23u);
+    EXPECT_EQ(offer.description, "");
+    for (std::string_view bad :
+         {"", "kosynka", "|100|x", "kosynka|0|x", "kosynka|-5|x", "kosynka|abc|x", "kosynka|99999999999|x"})
+        EXPECT_FALSE(web::parse_offer(bad, offer)) << bad;
+}
+
 TEST(BrowserLoadLog, LinesAndTheFileStartingAfresh) {
     const LoggedPicture pictures[] = {{"http://www.knopki.free/a.gif", 1200, 5},
                                       {"http://www.knopki.free/b.gif", 0, 0},
