@@ -123,13 +123,15 @@ timeout 180 "$game" /demoweb || fail "the web tour ended with status $?"
 for f in shot100_portal.bmp shot101_soft.bmp shot102_download.bmp shot103_downloaded.bmp \
          shot104_installed.bmp shot105_guestbook.bmp shot106_typed.bmp shot107_posted.bmp \
          shot108_second.bmp shot109_favourite.bmp shot110_added.bmp shot111_history.bmp \
-         shot112_favedit.bmp shot113_offline.bmp shot114_timeout.bmp shot115_measured.bmp; do
+         shot112_favedit.bmp shot113_offline.bmp shot114_timeout.bmp shot115_measured.bmp \
+         shot116_pagemenu.bmp shot117_saved.bmp shot118_options.bmp; do
   [ -s "$data/$f" ] || fail "the web tour left no $f"
 done
 grep -q '^PAGE http://www.frinet.free/soft.htm ' "$data/weblog.txt" || fail "weblog.txt lacks the programs page"
 [ "$(grep -c '^PAGE http://gb.frinet.free/ ' "$data/weblog.txt")" -ge 2 ] || fail "the guest book's form was not posted"
 grep -q '^  network .*img/logo.gif' "$data/weblog.txt" || fail "no picture came over the line"
 grep -q '^ftpkur=1' "$data/settings.ini" || fail "the downloaded program was not installed"
+[ -s "$work/docs/Dialgrad Veve/Картинки/к0.bmp" ] || fail "the page's picture was not saved into Картинки"
 ls "$data/Temporary Internet Files"/cache*.htm > /dev/null 2>&1 || fail "no page went to the disk cache"
 grep -q '^desk picture with a 20-KB page with ten pictures: ' "$data/demo.log" || fail "demo.log lacks the page's cost"
 echo "ok: /demoweb"

@@ -185,6 +185,11 @@ constexpr Step kWebSteps[] = {
     {1, "shot112_favedit.bmp", PreparePage},
     {0.2f, nullptr, Go, -1, -1, 0, "file:///Мои сайты/Замер/страница.htm"},
     {1, "shot115_measured.bmp", MeasureDesk, -1, -1, 0, "a 20-KB page with ten pictures"},
+    {0.5f, nullptr, RightClick, 30, 170},           // the first picture
+    {0.5f, "shot116_pagemenu.bmp", Click, 60, 178}, // "Сохранить рисунок в «Картинки»"
+    {0.5f, "shot117_saved.bmp", Click, 174, 30}, // "Сервис"
+    {0.5f, nullptr, Click, 200, 52},             // "Свойства обозревателя..."
+    {1, "shot118_options.bmp", Key, -1, -1, vk::Escape},
     {0.5f, nullptr, WorkOffline, -1, -1, 1},
     {0.5f, nullptr, Go, -1, -1, 0, "http://pogoda.free/"},
     {1, "shot113_offline.bmp", Key, -1, -1, vk::Escape},
