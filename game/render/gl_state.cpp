@@ -51,11 +51,15 @@ void reset_gl_state() {
 }
 
 void begin_2d(const GameState& game) {
+    begin_2d_area(game.app.width, game.app.height);
+}
+
+void begin_2d_area(int width, int height) {
     reset_gl_state();
-    glViewport(0, 0, game.app.width, game.app.height);
+    glViewport(0, 0, width, height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    glOrtho(0, game.app.width, game.app.height, 0, -1, 1);
+    glOrtho(0, width, height, 0, -1, 1);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glDisable(GL_DEPTH_TEST);

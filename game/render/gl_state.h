@@ -46,6 +46,8 @@ struct RenderState {
 void reset_gl_state();
 // Orthographic pixels over the client area, y downward, blending on, depth test off.
 void begin_2d(const GameState& game);
+// The same over the lower-left width x height of the frame buffer (a picture painted for a texture).
+void begin_2d_area(int width, int height);
 
 // Vertical field of view in degrees; sets GL's projection and keeps the same matrix for culling.
 void set_perspective(RenderState& render, float fov_degrees, float aspect, float near, float far);

@@ -8,6 +8,7 @@
 #include "game/life/home.h"
 #include "game/net/link.h"
 #include "game/world/flat_spots.h"
+#include "game/world/television.h"
 
 #include <cmath>
 
@@ -22,7 +23,8 @@ constexpr float kStepLength = 0.7f, kBodyRadius = 0.25f, kStuckDelay = 0.6f;
 constexpr float kHomeWaitLinked = 6, kHomeWaitAlone = 1;
 constexpr float kPosReportGap = 15;
 constexpr int kDoorSound = 25, kFootstepSound = 7, kFridgeCloseSound = 16, kSitSound = 13;
-constexpr int kRoomToneLoop = 8;
+constexpr int kRoomToneLoop = 8, kTvMusicLoop = 14, kTvStaticLoop = 21;
+constexpr float kTvScreenX = 7.5f; // where the set's sounds come from, at z = 0
 
 // The door that leads into the room; -1 for the living room and the corridor, which have none.
 int door_of_room(int room) {
@@ -173,10 +175,25 @@ void update_fridge(GameState& game, float dt) {
 
 // [Television lesson]
 
+// Each newly revealed subtitle character other than a blank is voiced.
+void voice_subtitle(FlatTelevision& tv) {
+    const TvSubtitle line = tv_subtitle(tv.lesson_clock);
+    if (line.start != tv.subtitle_start || line.text.empty()) {
+        tv.subtitle_start = line.text.empty() ? -1 : line.start;
+        tv.subtitle_revealed = 0;
+    }
+    const int revealed = tv_subtitle_revealed(line, tv.lesson_clock);
+    for (int i = tv.subtitle_revealed; i < revealed; ++i)
+        if (line.text[static_cast<size_t>(i)] != ' ')
+            play_voice_blip(static_cast<unsigned char>(line.text[static_cast<size_t>(i)]), 0.9f, 0.45f);
+    tv.subtitle_revealed = revealed;
+}
+
 bool update_lesson(GameState& game, float dt) {
     FlatState& flat = game.flat;
     flat.tv.lesson_clock += dt;
-    if (flat.tv.lesson_clock >= kLessonLength) {
+    voice_subtitle(flat.tv);
+    if (flat.tv.lesson_clock >= kProgrammeLength) {
         game.life.lesson = 1;
         flat.tv.channel = 1;
         hact(game, {"lesson"});
@@ -186,6 +203,21 @@ bool update_lesson(GameState& game, float dt) {
         return false;
     }
     return key_pressed(game.input, vk::Escape);
+}
+
+// The tune and the static, set every frame (silent with the set off).
+void television_sounds(GameState& game) {
+    const FlatState& flat = game.flat;
+    TvSoundFacts facts;
+    facts.on = flat.tv.on;
+    facts.channel = flat.tv.channel;
+    facts.running_time = game.world.running_time;
+    facts.lesson_clock = flat_lesson_clock(flat);
+    facts.advertisement_shown = flat.tv.shown == "tv_clip";
+    facts.room_gain = flat_sound_gain(flat, kTvScreenX, 0, 1);
+    const TvVolumes volumes = tv_sound_volumes(facts);
+    set_loop_volume(kTvMusicLoop, volumes.music);
+    set_loop_volume(kTvStaticLoop, volumes.noise);
 }
 
 // [Computer]
@@ -407,6 +439,7 @@ bool flat_update(GameState& game, float dt) {
     update_doors(game, dt);
     flat_update_television(game, dt);
     const bool leave = run_view(game, dt);
+    television_sounds(game);
     if (flat.view != ViewFridge) flat.fridge_door = std::fmax(0.0f, flat.fridge_door - 2.5f * dt);
     ease_camera(flat, dt);
     if (!flat.guest) report_position(game, dt);
@@ -524,6 +557,10 @@ float seconds_at_computer(const GameState& game) {
 
 bool flat_activity_uses_mouse(const GameState& game) {
     return game.flat.view == ViewFridge;
+}
+
+float flat_lesson_clock(const FlatState& flat) {
+    return flat.view == ViewTelevision ? flat.tv.lesson_clock : -1;
 }
 
 bool computer_given(const GameState& game) {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 struct GameState;
 
@@ -46,6 +47,10 @@ struct FlatTelevision {
     float banner = 0;           // seconds the channel number stays shown
     float lesson_clock = -2.5f; // the programme watched from its start (view 4)
     float murmur = 0;           // seconds until the next murmured syllable
+    double painted_at = -1e9;   // running time of the last picture
+    std::string_view shown;     // the billboard picture on screen, "" for none
+    float subtitle_start = -1;  // the subtitle line being revealed, by its start
+    int subtitle_revealed = 0;  // its characters shown (and voiced) so far
 };
 
 struct FlatState {
@@ -94,6 +99,9 @@ int floor_kind(float x, float z);
 // The rooms that can be seen from (x, z), one bit per room: a shut door hides its room, and a room
 // behind its own shut door sees only itself.
 unsigned flat_visible_rooms(const FlatState& flat, float x, float z);
+
+// The lesson clock while the lesson is watched, else -1.
+float flat_lesson_clock(const FlatState& flat);
 
 // The computer stands on the desk once it has been given; the television lesson opens it.
 bool computer_given(const GameState& game);

@@ -9,6 +9,7 @@
 #include "game/world/camera.h"
 #include "game/world/flat.h"
 #include "game/world/flat_spots.h"
+#include "game/world/television.h"
 
 #include <GL/gl.h>
 #include <algorithm>
@@ -18,6 +19,7 @@
 namespace {
 
 constexpr uint32_t kClearColour = 0x101820;
+constexpr SpotPoint kTvScreenCentre{7.46f, 0.79f, 0};
 
 // The foods on the fridge's three lower shelves, four to a shelf: all in the fridge view's frame.
 SpotPoint food_position(int food) {
@@ -159,12 +161,48 @@ void draw_bottom_hints(GameState& game) {
         draw_text_centered(game, game.fonts.large, h / 2 - 12, 24, game.app.width, flat.timed.text, 0xFFFFFF);
 }
 
-void draw_tv_banner(GameState& game) {
-    const FlatTelevision& tv = game.flat.tv;
-    if (tv.banner <= 0 || !tv.on) return;
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", tv.channel);
-    draw_text_shadow(game.fonts.large, game.app.width - 60, 70, text, 0x40FF40);
+// The set's centre on screen, with a third of the window to spare on every side (the last frame's
+// camera: the picture is painted before this frame's).
+bool tv_screen_in_view(const GameState& game) {
+    float sx = 0, sy = 0, distance = 0;
+    const float w = static_cast<float>(game.app.width), h = static_cast<float>(game.app.height);
+    if (!project(game.render, game.app.width, game.app.height, kTvScreenCentre.x, kTvScreenCentre.y,
+                 kTvScreenCentre.z, 1e9f, sx, sy, distance))
+        return false;
+    return sx >= -w / 3 && sx <= w + w / 3 && sy >= -h / 3 && sy <= h + h / 3;
+}
+
+// The television's picture, painted before the scene while the set can be seen, at most 12.5 times
+// a second.
+void paint_television(GameState& game) {
+    FlatState& flat = game.flat;
+    FlatTelevision& tv = flat.tv;
+    const int room = room_at(flat.player.x, flat.player.z);
+    if (!tv.on || (flat.view != ViewTelevision && room != RoomLiving && room != RoomCorridor)) {
+        tv.shown = {};
+        return;
+    }
+    if (!tv_screen_in_view(game) || !tv_paint_due(game.world.running_time, tv.painted_at)) return;
+    // No billboard pictures reach the flat yet: channels 1-3 show the test card.
+    const TvPictures pictures{};
+    tv.shown =
+        tv_paint(game, {tv.channel, game.world.running_time, flat_lesson_clock(flat), tv.banner}, pictures);
+}
+
+// The programme's current line under the picture, revealed as it is spoken.
+void draw_lesson_subtitle(GameState& game) {
+    const float t = flat_lesson_clock(game.flat);
+    const TvSubtitle line = tv_subtitle(t);
+    if (line.text.empty()) return;
+    const Font& font = game.fonts.bold;
+    constexpr int kLineHeight = 18, kPad = 8;
+    const int width = std::min(600, game.app.width - 80);
+    const int lines = wrapped_line_count(font, width, line.text);
+    const int box_h = lines * kLineHeight + 2 * kPad;
+    const int x = (game.app.width - width) / 2, y = game.app.height - 40 - box_h;
+    fill_rect(x - kPad, y, width + 2 * kPad, box_h, 0xA0000000);
+    draw_text_wrapped(font, x, y + kPad, width, kLineHeight, line.text, tv_subtitle_revealed(line, t),
+                      0xFFFFFF);
 }
 
 } // namespace
@@ -175,16 +213,17 @@ void draw_flat(GameState& game) {
         draw_loading(game);
         return;
     }
-    // The monitor's picture is drawn first: without a framebuffer object it passes through the
-    // back buffer, which the room then covers.
+    // The monitor's and the television's pictures are drawn first: they pass through the back buffer
+    // (the monitor's when there is no framebuffer object), which the room then covers.
     if (computer_given(game)) pc_prepare_room_monitor(game);
+    paint_television(game);
     const FlatCamera& c = flat.camera;
     setup_camera(game, kClearColour, c.x, c.y, c.z, c.yaw, c.pitch);
     flat_draw_static(game, clock_hour(game), flat_visible_rooms(flat, c.x, c.z));
     flat_draw_doors(game, {flat.doors[0].openness, flat.doors[1].openness, flat.doors[2].openness,
                            flat.doors[3].openness, flat.doors[4].openness});
     flat_draw_fridge_door(game, flat.fridge_door);
-    flat_draw_tv_screen(game, flat.tv.on, flat.tv.channel);
+    flat_draw_tv_screen(game, flat.tv.on);
     draw_computer(game);
     if (flat.fridge_door > 0.5f) draw_foods(game);
     draw_other_players(game);
@@ -206,7 +245,7 @@ void draw_flat_overlay(GameState& game) {
     if (flat.view == ViewWalking && flat.gaze_spot >= 0 && flat.gaze_spot != flat.used_spot)
         show_prompt(game, spot_prompt(game, flat.gaze_spot));
     draw_prompt(game);
-    draw_tv_banner(game);
+    if (flat_lesson_clock(flat) >= 0) draw_lesson_subtitle(game);
     draw_bottom_hints(game);
     if (flat.guest) {
         draw_place_message(game, flat.message);

@@ -2,10 +2,10 @@
 
 #include "game/game_state.h"
 #include "game/life/clock.h"
-#include "game/render/random.h"
 #include "game/world/airport.h"
 #include "game/world/airport_geometry.h"
 #include "game/world/flat_layout.h"
+#include "game/world/television.h"
 
 #include <GL/gl.h>
 #include <algorithm>
@@ -265,31 +265,13 @@ void flat_draw_fridge_door(GameState& game, float openness) {
     end_batch(game);
 }
 
-void flat_draw_tv_screen(GameState& game, bool on, int channel) {
+void flat_draw_tv_screen(GameState& game, bool on) {
     const float x = kSpotPoints[SpotTelevision].x + 0.01f;
-    constexpr float kZ0 = -0.25f, kY0 = 0.6f, kWidth = 0.5f, kHeight = 0.38f;
-    if (!on) {
-        wall_x(game, kPlain, x, kZ0, kZ0 + kWidth, kY0, kY0 + kHeight, -1, 0x1C2220, 0, true);
-    } else if (channel == 5) { // snow
-        constexpr int kColumns = 16, kRows = 12;
-        for (int row = 0; row < kRows; ++row)
-            for (int col = 0; col < kColumns; ++col) {
-                const uint32_t grey = 0x40 + next_random() % 0xB0;
-                const float z = kZ0 + kWidth * static_cast<float>(col) / kColumns;
-                const float y = kY0 + kHeight * static_cast<float>(row) / kRows;
-                wall_x(game, kPlain, x, z, z + kWidth / kColumns, y, y + kHeight / kRows, -1, grey * 0x010101,
-                       0, true);
-            }
-    } else { // the test card's colour bars until the programmes are on the air
-        static constexpr uint32_t kBars[] = {0xC0C0C0, 0xC0C000, 0x00C0C0, 0x00C000,
-                                             0xC000C0, 0xC00000, 0x0000C0};
-        constexpr int kCount = sizeof kBars / sizeof kBars[0];
-        for (int i = 0; i < kCount; ++i) {
-            const float z = kZ0 + kWidth * static_cast<float>(i) / kCount;
-            wall_x(game, kPlain, x, z, z + kWidth / kCount, kY0 + kHeight * 0.25f, kY0 + kHeight, -1,
-                   kBars[i], 0, true);
-        }
-        wall_x(game, kPlain, x, kZ0, kZ0 + kWidth, kY0, kY0 + kHeight * 0.25f, -1, 0x101010, 0, true);
-    }
+    constexpr float kZ0 = -0.25f, kZ1 = 0.25f, kY0 = 0.6f, kY1 = 0.98f;
+    if (on) // the painted picture fills the lower 192 of the texture's 256 rows
+        emit_quad(game, kTvScreenTexture, {x, kY0, kZ0}, {x, kY0, kZ1}, {x, kY1, kZ1}, {x, kY1, kZ0}, 0, 0, 1,
+                  static_cast<float>(kTvHeight) / 256, 0xFFFFFF, 1, 1, true);
+    else
+        wall_x(game, kPlain, x, kZ0, kZ1, kY0, kY1, -1, 0x1C2220, 0, true);
     end_batch(game);
 }

@@ -44,6 +44,6 @@ void flat_draw_static(GameState& game, float hour, unsigned rooms);
 // Door leaves by openness 0..1 (0 shut along the wall, 1 swung 90 degrees into the room it leads to).
 void flat_draw_doors(GameState& game, const std::array<float, kFlatDoors>& openness);
 void flat_draw_fridge_door(GameState& game, float openness);
-// The television's screen surface (x = 7.46, y 0.6..0.98, z -0.25..0.25): dark when off, snow on
-// channel 5, else the test card's colour bars (the programmes come later).
-void flat_draw_tv_screen(GameState& game, bool on, int channel);
+// The television's screen surface (x = 7.46, y 0.6..0.98, z -0.25..0.25): dark when off, else the
+// picture the television last painted.
+void flat_draw_tv_screen(GameState& game, bool on);

@@ -7,8 +7,6 @@
 struct GameState;
 struct FlatState;
 
-inline constexpr float kLessonLength = 68; // seconds of the television programme
-
 // The spot under the gaze (-1 for none), chosen by the ray test, else by the aim test.
 int flat_pick_spot(const GameState& game);
 void flat_pick(GameState& game);
