@@ -61,12 +61,14 @@ echo "ok: a second player saw the game's player and its chat line"
 
 # The home tour enters the flat as the citizen the airport tour registered (its session is saved).
 timeout 120 "$game" /demohome || fail "the home tour ended with status $?"
-for f in shot40_loading.bmp shot41_myroom.bmp shot42_living.bmp shot43_tv.bmp shot44_corridor.bmp \
+for f in shot40_loading.bmp shot41_myroom.bmp shot42_living.bmp shot43_tv.bmp shot43a_tv_test_card.bmp \
+         shot43b_tv_programme.bmp shot43c_tv_snow.bmp shot43d_lesson.bmp shot44_corridor.bmp \
          shot45_kitchen.bmp shot46_bath.bmp shot47_toilet.bmp shot48_mother.bmp shot49_piggy.bmp \
          shot50_fridge.bmp shot51_bed.bmp; do
   [ -s "$data/$f" ] || fail "the home tour left no $f"
 done
 grep -q '^end: ' "$data/demo.log" || fail "the home tour's demo.log lacks its end"
+grep -q '^television picture, channel 5: ' "$data/demo.log" || fail "the home tour did not time the television"
 homes=$(python3 - "$work/server.db" "$nick" <<'PY'
 import sqlite3, sys
 db = sqlite3.connect(sys.argv[1])

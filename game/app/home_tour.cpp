@@ -1,35 +1,46 @@
 // The home tour ("/demohome"): registers a fresh citizen so the server keeps a home for it, rides the
 // connecting screen into the flat and photographs every room, the piggy bank, the fridge, the
-// television, the bath and the bed at night.
+// television (its test card, the programme, snow and the lesson, each channel's painting timed), the
+// bath and the bed at night.
 #include "game/app/diagnostics.h"
 #include "game/game_state.h"
 #include "game/net/link.h"
 #include "game/net/passport.h"
 #include "game/world/flat_spots.h"
+#include "game/world/television.h"
+
+#include <cstdio>
 
 namespace {
 
 constexpr float kPi = 3.14159265f;
 
-enum NextPicture { Room, TelevisionOn, PiggyBank, FridgeOpen, BedAtNight };
+enum NextPicture { Room, TelevisionOn, TvChannel, Lesson, PiggyBank, FridgeOpen, BedAtNight };
 
 struct HomeShot {
     float wait;
     const char* name;
     float x, z, yaw, pitch; // where the next picture is taken from
     NextPicture next = Room;
+    int channel = 0; // TvChannel: the channel to switch to
 };
+
+constexpr float kTvX = 6.6f, kTvPitch = -0.6f; // close enough to read the set's picture
 
 // Each step photographs what the previous one set up, then places the camera for the next.
 constexpr HomeShot kShots[] = {
     {0, nullptr, 0.9f, 1.9f, -0.75f, -0.2f},                // my room: desk, bed, piggy bank
     {2.5f, "shot41_myroom.bmp", 3.0f, 2.2f, 1.03f, -0.15f}, // the living room toward the television
     {2.5f, "shot42_living.bmp", 5.0f, 0.3f, 1.5708f, -0.12f, TelevisionOn},
-    {2.5f, "shot43_tv.bmp", 1.0f, 3.3f, 1.5708f, -0.05f},   // the corridor toward the front door
-    {2.5f, "shot44_corridor.bmp", 6.2f, 4.6f, kPi, -0.15f}, // the kitchen
-    {2.5f, "shot45_kitchen.bmp", 2.6f, 4.4f, kPi, -0.35f},  // the bathroom
-    {2.5f, "shot46_bath.bmp", 3.65f, 4.3f, kPi, -0.45f},    // the toilet
-    {2.5f, "shot47_toilet.bmp", 0.0f, 4.6f, 2.6f, -0.12f},  // the mother's room
+    {2.5f, "shot43_tv.bmp", kTvX, 0, 1.5708f, kTvPitch, TvChannel, 1},
+    {1.5f, "shot43a_tv_test_card.bmp", kTvX, 0, 1.5708f, kTvPitch, TvChannel, 4},
+    {1.5f, "shot43b_tv_programme.bmp", kTvX, 0, 1.5708f, kTvPitch, TvChannel, 5},
+    {1.5f, "shot43c_tv_snow.bmp", 0, 0, 0, 0, Lesson},
+    {2.5f, "shot43d_lesson.bmp", 1.0f, 3.3f, 1.5708f, -0.05f}, // the corridor toward the front door
+    {2.5f, "shot44_corridor.bmp", 6.2f, 4.6f, kPi, -0.15f},    // the kitchen
+    {2.5f, "shot45_kitchen.bmp", 2.6f, 4.4f, kPi, -0.35f},     // the bathroom
+    {2.5f, "shot46_bath.bmp", 3.65f, 4.3f, kPi, -0.45f},       // the toilet
+    {2.5f, "shot47_toilet.bmp", 0.0f, 4.6f, 2.6f, -0.12f},     // the mother's room
     {2.5f, "shot48_mother.bmp", 1.36f, -1.0f, 0, -0.55f, PiggyBank},
     {2.5f, "shot49_piggy.bmp", 5.95f, 4.92f, -kPi / 2, -0.36f, FridgeOpen},
     {2.5f, "shot50_fridge.bmp", -0.9f, -0.6f, -kPi / 2, -0.4f, BedAtNight},
@@ -50,6 +61,20 @@ void set_up(GameState& game, const HomeShot& shot) {
     switch (shot.next) {
         case TelevisionOn:
             if (!game.flat.tv.on) flat_act(game, SpotTelevision);
+            break;
+        case TvChannel: { // with Q, as the player does; the number shows on the screen
+            FlatState& flat = game.flat;
+            for (int i = 0; i < 5 && flat.tv.channel != shot.channel; ++i) flat_q_key(game);
+            char line[96];
+            std::snprintf(line, sizeof line, "television picture, channel %d: %.2f ms\r\n", flat.tv.channel,
+                          tv_measure_paint(game, {flat.tv.channel, game.world.running_time, -1, 0}, 40));
+            diag_log_append(game.app, line);
+            break;
+        }
+        case Lesson: // staged a little into the programme, the camera already at the screen
+            flat_start_lesson(game);
+            game.flat.tv.lesson_clock = 24;
+            game.flat.camera = {5.9f, 0.86f, 0, 1.5708f, -0.02f};
             break;
         case PiggyBank: // a coin for the piggy bank, with every need listed
             game.life.show_all_needs = true;

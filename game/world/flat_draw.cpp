@@ -199,7 +199,9 @@ void draw_lesson_subtitle(GameState& game) {
     const int width = std::min(600, game.app.width - 80);
     const int lines = wrapped_line_count(font, width, line.text);
     const int box_h = lines * kLineHeight + 2 * kPad;
-    const int x = (game.app.width - width) / 2, y = game.app.height - 40 - box_h;
+    const int x = (game.app.width - width) / 2;
+    const int y =
+        place_panel(game.render, x - kPad, game.app.height - 40 - box_h, width + 2 * kPad, box_h, -1);
     fill_rect(x - kPad, y, width + 2 * kPad, box_h, 0xA0000000);
     draw_text_wrapped(font, x, y + kPad, width, kLineHeight, line.text, tv_subtitle_revealed(line, t),
                       0xFFFFFF);
@@ -245,13 +247,13 @@ void draw_flat_overlay(GameState& game) {
     if (flat.view == ViewWalking && flat.gaze_spot >= 0 && flat.gaze_spot != flat.used_spot)
         show_prompt(game, spot_prompt(game, flat.gaze_spot));
     draw_prompt(game);
-    if (flat_lesson_clock(flat) >= 0) draw_lesson_subtitle(game);
     draw_bottom_hints(game);
     if (flat.guest) {
         draw_place_message(game, flat.message);
         return;
     }
     draw_needs_panel(game, game.life.asleep, mother_line(flat));
+    if (flat_lesson_clock(flat) >= 0) draw_lesson_subtitle(game);
     draw_home_message(game, 62, flat.view == ViewWalking ? game.players.chat_box_bottom : 0);
     if (!flat.home_applied)
         draw_text_centered(game, game.fonts.bold, game.app.height / 2 + 60, 20, game.app.width,

@@ -301,7 +301,11 @@ std::string_view tv_paint(GameState& game, const TvFrame& frame, const TvPicture
 double tv_measure_paint(GameState& game, const TvFrame& frame, int count) {
     glFinish();
     const uint32_t start = plat::ticks_ms();
-    for (int i = 0; i < count; ++i) tv_paint(game, frame, {});
+    TvFrame moment = frame;
+    for (int i = 0; i < count; ++i) {
+        moment.running_time = frame.running_time + kProgrammeLength * i / std::max(1, count);
+        tv_paint(game, moment, {});
+    }
     glFinish();
     return static_cast<double>(plat::ticks_ms() - start) / std::max(1, count);
 }

@@ -123,5 +123,5 @@ struct TvFrame {
 // Paints the picture into the lower-left 256 x 192 of the frame buffer and copies it into the
 // set's texture (the scene drawn afterwards covers the corner); returns the shown picture's name.
 std::string_view tv_paint(GameState& game, const TvFrame& frame, const TvPictures& pictures);
-// The average milliseconds of `count` paintings, each waited for.
+// The average milliseconds of `count` paintings spread over the programme's 68 s, waited for.
 double tv_measure_paint(GameState& game, const TvFrame& frame, int count);
