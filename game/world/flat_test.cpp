@@ -1,8 +1,10 @@
 #include "game/world/flat.h"
 
 #include "game/app/input.h"
+#include "game/audio/blips.h"
 #include "game/game_state.h"
 #include "game/world/flat_spots.h"
+#include "platform/null/null_control.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -185,6 +187,52 @@ TEST_F(Flat, GuestSpotsAreTheReducedSet) {
     EXPECT_EQ(spot_prompt(*game, SpotBed), "Чужая кровать");
     flat_act(*game, SpotTelevision);
     EXPECT_EQ(game->flat.message.text, "Пульт у хозяина. Попросите — может, включит.");
+}
+
+// The flat with the sound bank open on no device: voices are assigned but nothing is mixed.
+class FlatTelevisionSound : public Flat {
+  protected:
+    void SetUp() override {
+        Flat::SetUp();
+        plat::null_control::audio_set_device(false);
+        sound_open(*game);
+    }
+    void TearDown() override { sound_close(*game); }
+    int blips() const {
+        int n = 0;
+        for (const SoundVoice& v : game->audio.mixer.voices)
+            n += v.id >= kFirstVowelBlip && v.volume == 0.45f;
+        return n;
+    }
+    float loop_volume(int id) const {
+        for (const SoundVoice& v : game->audio.mixer.voices)
+            if (v.id == id && v.loop) return v.volume;
+        return 0;
+    }
+};
+
+TEST_F(FlatTelevisionSound, TheLessonVoicesEachRevealedCharacterButBlanksOnce) {
+    flat_start_lesson(*game);
+    frame(2.5f + 0.5f + 5.5f / 24); // "«КОМП" of the first line
+    EXPECT_EQ(blips(), 5);
+    EXPECT_FLOAT_EQ(loop_volume(14), 0.35f); // the title's jingle
+    frame(13.0f / 24); // on to "«КОМПЬЮТЕРНЫЙ ЧАС»": one blank among 13 more characters
+    EXPECT_EQ(blips(), 17);
+    frame(0.01f);
+    EXPECT_EQ(blips(), 17);
+}
+
+TEST_F(FlatTelevisionSound, StaticOnChannelFiveUntilTheSetIsOff) {
+    FlatState& f = game->flat;
+    f.player = {6, 0, 1.5708f, 0};
+    f.tv.on = true;
+    f.tv.channel = 5;
+    frame(0.016f);
+    EXPECT_NEAR(loop_volume(21), 0.6f * flat_sound_gain(f, 7.5f, 0, 1), 1e-4f);
+    EXPECT_FLOAT_EQ(loop_volume(14), 0);
+    f.tv.on = false;
+    frame(0.016f);
+    EXPECT_FLOAT_EQ(loop_volume(21), 0);
 }
 
 } // namespace
