@@ -268,10 +268,12 @@ void flat_draw_fridge_door(GameState& game, float openness) {
 void flat_draw_tv_screen(GameState& game, bool on) {
     const float x = kSpotPoints[SpotTelevision].x + 0.01f;
     constexpr float kZ0 = -0.25f, kZ1 = 0.25f, kY0 = 0.6f, kY1 = 0.98f;
-    if (on) // the painted picture fills the lower 192 of the texture's 256 rows
-        emit_quad(game, kTvScreenTexture, {x, kY0, kZ0}, {x, kY0, kZ1}, {x, kY1, kZ1}, {x, kY1, kZ0}, 0, 0, 1,
-                  static_cast<float>(kTvHeight) / 256, 0xFFFFFF, 1, 1, true);
-    else
+    if (on) { // the painted picture fills the texture's lower left corner
+        const auto side = static_cast<float>(game.textures.copy_target_sizes[0]);
+        emit_quad(game, kTvScreenTexture, {x, kY0, kZ0}, {x, kY0, kZ1}, {x, kY1, kZ1}, {x, kY1, kZ0}, 0, 0,
+                  kTvWidth / side, kTvHeight / side, 0xFFFFFF, 1, 1, true);
+    } else {
         wall_x(game, kPlain, x, kZ0, kZ1, kY0, kY1, -1, 0x1C2220, 0, true);
+    }
     end_batch(game);
 }
