@@ -9,6 +9,8 @@
 #include "game/audio/sound.h"
 #include "game/life/clock.h"
 #include "game/life/home.h"
+#include "game/life/mother.h"
+#include "game/life/story.h"
 #include "game/net/link.h"
 #include "game/net/passport.h"
 #include "game/net/players.h"
@@ -46,5 +48,7 @@ struct GameState {
     PlayersState players;
     FlatState flat;
     HomeLife life;
+    MotherState mother;
+    StoryState story;
     PcState pc;
 };

@@ -26,6 +26,7 @@ enum class DemoTour {
     Polish,
     View,
     Home,
+    Errand,
 };
 
 struct DemoChoice {

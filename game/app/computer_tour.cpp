@@ -288,8 +288,7 @@ void prepare_page(GameState& game) {
 
 void sit_down(GameState& game, bool hold) {
     // Staged: the mother's surprise and the television lesson put the computer here.
-    game.life.onboard = 1;
-    game.life.lesson = 1;
+    story_stage(game, true);
     game.pc.hold_boot = hold;
     flat_sit_at_computer(game);
 }

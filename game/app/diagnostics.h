@@ -45,6 +45,7 @@ void tour_key(int code);
 // The home tour ("/demohome"): signs in a fresh citizen while on the title and connecting screens,
 // then photographs the flat.
 void home_tour_step(GameState& game, float dt);
+void errand_tour_step(GameState& game, float dt);
 void computer_tour_step(GameState& game, float dt);
 // Registers a fresh citizen once the link is up (tours that need a home on the server).
 void tour_register_citizen(GameState& game);
@@ -55,9 +56,10 @@ struct ArrivalCard tour_card(const GameState& game);
 struct TourState {
     int step = 0;
     float step_time = 0;
-    bool repeated = false;  // step 5 runs twice
-    float enter_in = -1;    // seconds until a delayed Enter is posted; negative: none
-    bool signed_in = false; // the home tour has sent its registration
+    bool repeated = false;    // step 5 runs twice
+    float enter_in = -1;      // seconds until a delayed Enter is posted; negative: none
+    bool signed_in = false;   // the home tour has sent its registration
+    float condition_time = 0; // seconds a step's condition has held
 };
 void airport_tour_step(GameState& game, float dt);
 

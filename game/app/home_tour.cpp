@@ -109,6 +109,7 @@ void home_tour_step(GameState& game, float dt) {
     TourState& tour = game.tour;
     tour_register_citizen(game);
     if (game.world.scene != SceneHome || tour.step < 0 || !game.flat.home_applied) return;
+    if (tour.step == 0) story_stage(game, false); // the flat's rooms, not the story
     tour.step_time += dt;
     if (tour.step_time < kShots[tour.step].wait) return;
     tour.step_time = 0;

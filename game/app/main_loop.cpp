@@ -78,6 +78,7 @@ void direct_demo(GameState& game, float dt) {
         return;
     }
     if (app.demo.tour == DemoTour::Home) home_tour_step(game, dt);
+    if (app.demo.tour == DemoTour::Errand) errand_tour_step(game, dt);
     if (app.demo.tour == DemoTour::Computer) computer_tour_step(game, dt);
     if (app.demo.mode < 2 || game.world.scene == SceneHome) return;
     app.demo_timer += dt;

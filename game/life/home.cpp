@@ -21,10 +21,6 @@ constexpr float kGameHoursPerSecond = 10.0f / 3600; // needs run at the fixed ra
 constexpr int kStomachSound = 28, kEatSound = 20, kFlushSound = 18;
 constexpr const char* kNoLink = "Нет связи с сервером.";
 
-bool link_up(const GameState& game) {
-    return link_state(game) == LinkConnected;
-}
-
 // [Reminders]
 
 // In the order they are checked; the toilet's urgent text and vigour's by the hour are below.

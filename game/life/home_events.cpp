@@ -137,6 +137,7 @@ void on_piggy(GameState& game, const dgc::Line& line) {
 // ERR HACT: the server refused a home request; its text, when it gave one, goes to the message line.
 void on_request_refused(GameState& game, const dgc::Line& line) {
     game.life.piggy_pending = false;
+    mother_refused(game);
     if (!line[3].empty()) home_message(game.life, line[3]);
 }
 
@@ -172,6 +173,8 @@ void hev_handle(GameState& game, const dgc::Line& line) {
     } else if (event == "pay") {
         const std::string who(line[2]), amount(line[3]);
         home_message(life, home_text("%s: +%s р.", who.c_str(), amount.c_str()));
+    } else if (!mother_event(game, line)) {
+        story_event(game, line);
     }
 }
 

@@ -280,6 +280,10 @@ LinkState link_state(const GameState& game) {
     return game.link.state;
 }
 
+bool link_up(const GameState& game) {
+    return game.link.state == LinkConnected;
+}
+
 int link_failures(const GameState& game) {
     return game.link.failures;
 }

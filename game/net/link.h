@@ -123,6 +123,8 @@ void link_service(GameState& game, float dt);
 void link_pump(GameState& game, double dt);
 
 LinkState link_state(const GameState& game);
+// Connected: requests may be sent.
+bool link_up(const GameState& game);
 int link_failures(const GameState& game);
 size_t queued_bytes(const GameState& game);
 // Only while offline or waiting to retry: starts an attempt at once with a 1 s back-off.

@@ -66,8 +66,9 @@ void update_doors(GameState& game, float dt) {
         const FlatDoorPlan& plan = kDoorPlans[static_cast<size_t>(d)];
         const float cx = plan.centre_x(), cz = plan.wall_z;
         const bool player_near = std::hypot(flat.player.x - cx, flat.player.z - cz) < kDoorReachPlayer;
+        const MotherState& m = game.mother;
         const bool mother_near =
-            flat.mother_home && std::hypot(flat.mother_x - cx, flat.mother_z - cz) < kDoorReachMother;
+            flat.home_applied && !flat.guest && !m.out && std::hypot(m.x - cx, m.z - cz) < kDoorReachMother;
         if ((player_near && !door.locked) || mother_near) door.hold = kDoorHold;
         const bool opening = door.hold > 0;
         door.hold = std::fmax(0.0f, door.hold - dt);
@@ -197,6 +198,7 @@ bool update_lesson(GameState& game, float dt) {
         game.life.lesson = 1;
         flat.tv.channel = 1;
         hact(game, {"lesson"});
+        story_lesson_done(game);
         flat.seat = SpotSofaLeft;
         flat.player = {2.55f, -0.6f, kPi / 2, -0.05f};
         set_view(flat, ViewSitting);
@@ -265,7 +267,7 @@ bool update_asleep(GameState& game) {
         set_view(game.flat, ViewWalking);
         return false;
     }
-    if (should_wake_automatically(game)) {
+    if (should_wake_automatically(game) && game.mother.scene == SceneSchedule) {
         home_message(game.life, game.passport.citizen.appearance.sex == 2
                                     ? "Выспалась! Утро давно наступило."
                                     : "Выспался! Утро давно наступило.");
@@ -293,9 +295,18 @@ struct CameraTarget {
     float x, y, z, yaw, pitch, rate;
 };
 
-CameraTarget camera_target(const FlatState& flat) {
+CameraTarget camera_target(const GameState& game) {
+    const FlatState& flat = game.flat;
     const PlayerPose& p = flat.player;
     switch (flat.view) {
+        case ViewDialogue: {
+            if (flat.dialogue_in_bed) return {-1.55f, 0.8f, 0.2f, 0.25f, 0.75f, 3};
+            const MotherState& m = game.mother;
+            if (m.out || std::hypot(m.x - p.x, m.z - p.z) > 4)
+                return {p.x, flat.eye, p.z, p.yaw, p.pitch, 14};
+            const float yaw = std::atan2(m.x - p.x, -(m.z - p.z));
+            return {p.x, flat.eye, p.z, p.yaw + std::remainder(yaw - p.yaw, 2 * kPi), -0.08f, 3};
+        }
         case ViewFridge:
             return {5.95f, 1.3f, 4.92f, -kPi / 2, -0.36f, 5};
         case ViewComputer:
@@ -313,8 +324,9 @@ CameraTarget camera_target(const FlatState& flat) {
     }
 }
 
-void ease_camera(FlatState& flat, float dt) {
-    const CameraTarget t = camera_target(flat);
+void ease_camera(GameState& game, float dt) {
+    FlatState& flat = game.flat;
+    const CameraTarget t = camera_target(game);
     const float f = std::fmin(1.0f, t.rate * dt);
     FlatCamera& c = flat.camera;
     c.x += (t.x - c.x) * f;
@@ -326,6 +338,13 @@ void ease_camera(FlatState& flat, float dt) {
 
 // [Home state]
 
+// The home state is known (or given up waiting for): the mother and the story take it up.
+void home_arrived(GameState& game) {
+    game.flat.home_applied = true;
+    mother_home_arrived(game);
+    story_home_arrived(game);
+}
+
 void apply_fresh_home(GameState& game, float dt) {
     FlatState& flat = game.flat;
     HomeLife& life = game.life;
@@ -333,11 +352,11 @@ void apply_fresh_home(GameState& game, float dt) {
     flat.home_wait += dt;
     if (!life.fresh_home) {
         const bool linked = link_state(game) == LinkConnected;
-        if (flat.home_wait >= (linked ? kHomeWaitLinked : kHomeWaitAlone)) flat.home_applied = true;
+        if (flat.home_wait >= (linked ? kHomeWaitLinked : kHomeWaitAlone)) home_arrived(game);
         return;
     }
     life.fresh_home = false;
-    flat.home_applied = true;
+    home_arrived(game);
     flat.tv.on = life.tvon != 0;
     flat.tv.channel = life.tvch;
     if (life.asleep) {
@@ -394,8 +413,13 @@ bool run_view(GameState& game, float dt) {
         case ViewTimed:
             update_timed(game, dt);
             return false;
-        default: // the dialogue and the cabling views belong to the mother and the modem
-            if (key_pressed(game.input, vk::Escape)) set_view(flat, ViewWalking);
+        case ViewDialogue:
+            mother_dialogue_frame(game, dt);
+            return false;
+        case ViewCabling:
+            cabling_frame(game);
+            return false;
+        default:
             return false;
     }
 }
@@ -413,6 +437,8 @@ void flat_enter(GameState& game) {
     flat.player = {0.2f, 1.3f, 0, -0.12f};
     flat.camera = {0.2f, 1.6f, 1.3f, 0, -0.12f};
     game.life.fresh_home = false; // only a HOME answering this entry's JOIN counts
+    mother_enter(game);
+    story_enter(game);
     set_loop_volume(kRoomToneLoop, 0.2f);
 }
 
@@ -435,13 +461,14 @@ bool flat_update(GameState& game, float dt) {
             flat.view != ViewDialogue && flat.view != ViewTelevision && flat.view != ViewAsleep;
         needs_update(game, activity_kind(game), reminders, dt);
         if (game.life.asleep && flat.view != ViewAsleep && flat.view != ViewDialogue) lie_down(game);
+        mother_update(game, dt);
     }
     update_doors(game, dt);
     flat_update_television(game, dt);
     const bool leave = run_view(game, dt);
     television_sounds(game);
     if (flat.view != ViewFridge) flat.fridge_door = std::fmax(0.0f, flat.fridge_door - 2.5f * dt);
-    ease_camera(flat, dt);
+    ease_camera(game, dt);
     if (!flat.guest) report_position(game, dt);
     return leave;
 }
@@ -470,6 +497,19 @@ void flat_sit(GameState& game, int spot) {
 void flat_start_timed(FlatState& flat, int kind, const char* text, float duration) {
     flat.timed = {kind, text, duration, 0};
     set_view(flat, ViewTimed);
+}
+
+void flat_begin_dialogue(GameState& game) {
+    FlatState& flat = game.flat;
+    if (flat.view == ViewComputer) stand_up_from_computer(game);
+    if (flat.view == ViewSitting) stand_up_from_seat(flat);
+    if (flat.view != ViewAsleep && game.life.asleep) lie_down(game);
+    flat.dialogue_in_bed = flat.view == ViewAsleep;
+    set_view(flat, ViewDialogue);
+}
+
+void flat_lie_down(GameState& game) {
+    lie_down(game);
 }
 
 void flat_go_to_sleep(GameState& game) {
@@ -556,7 +596,8 @@ float seconds_at_computer(const GameState& game) {
 }
 
 bool flat_activity_uses_mouse(const GameState& game) {
-    return game.flat.view == ViewFridge;
+    const int view = game.flat.view;
+    return view == ViewFridge || view == ViewCabling || view == ViewDialogue;
 }
 
 float flat_lesson_clock(const FlatState& flat) {

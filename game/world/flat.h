@@ -73,11 +73,11 @@ struct FlatState {
     bool guest = false;   // another player's flat: the reduced set of spots
     PlaceMessage message; // the guest's notes
     std::array<FlatDoorState, kFlatDoors> doors{};
-    float mother_x = 6, mother_z = 6;
-    bool mother_home = false;
-    bool home_applied = false; // the first HOME of this entry has been applied
-    float home_wait = 0;       // seconds since entering without a HOME
-    float pos_report = 0;      // seconds since the last "pos" report
+    bool mother_face_painted = false;
+    bool dialogue_in_bed = false; // the dialogue was opened to a sleeper
+    bool home_applied = false;    // the first HOME of this entry has been applied
+    float home_wait = 0;          // seconds since entering without a HOME
+    float pos_report = 0;         // seconds since the last "pos" report
 };
 
 // A fresh arrival: defaults for the view, the player, the doors, the television and the computer.

@@ -6,6 +6,7 @@
 #include "game/net/players.h"
 #include "game/render/gl_state.h"
 #include "game/render/text.h"
+#include "game/world/airport_geometry.h"
 #include "game/world/camera.h"
 #include "game/world/flat.h"
 #include "game/world/flat_spots.h"
@@ -17,6 +18,8 @@
 #include <cstdio>
 
 namespace {
+
+constexpr int kPlainTexture = 42; // the furniture's plain surface
 
 constexpr uint32_t kClearColour = 0x101820;
 constexpr SpotPoint kTvScreenCentre{7.46f, 0.79f, 0};
@@ -96,8 +99,38 @@ void draw_food_labels(GameState& game) {
     draw_text_centered(game, font, game.app.height - 40, 20, game.app.width, hint, 0xFFFFFF);
 }
 
+// The modem on the desk: its box until it is unpacked and cabled, then the modem with its lamp.
+void draw_modem(GameState& game) {
+    const int stage = game.life.modem;
+    if (stage <= 0) return;
+    if (stage == 1) {
+        box(game, kPlainTexture, 0.86f, 0.76f, -2.2f, 1.08f, 0.9f, -1.94f, 0xC8A878);
+        box(game, kPlainTexture, 0.9f, 0.9f, -2.15f, 1.04f, 0.902f, -2.0f, 0x3050A0); // the lid's print
+    } else {
+        box(game, kPlainTexture, 0.88f, 0.76f, -2.18f, 1.06f, 0.8f, -1.98f, 0x30343C);
+        box(game, kPlainTexture, 1.02f, 0.8f, -2.0f, 1.035f, 0.806f, -1.985f, 0x40FF40);
+    }
+    end_batch(game);
+}
+
+// The telephone wire from the living room's socket through the corridor to the modem.
+void draw_line_wire(GameState& game) {
+    if (game.life.line < 1) return;
+    static constexpr float kPath[][3] = {{3.0f, 0.3f, -2.44f}, {3.0f, 0.01f, -2.4f},  {2.9f, 0.01f, -2.3f},
+                                         {2.9f, 0.01f, 2.45f}, {2.9f, 0.01f, 3.0f},   {1.35f, 0.01f, 3.0f},
+                                         {1.35f, 0.01f, 2.0f}, {1.08f, 0.01f, -1.8f}, {1.08f, 0.77f, -1.95f}};
+    glDisable(GL_TEXTURE_2D);
+    glLineWidth(2);
+    set_colour(0xE8E4D8);
+    glBegin(GL_LINE_STRIP);
+    for (const auto& p : kPath) glVertex3f(p[0], p[1], p[2]);
+    glEnd();
+    glLineWidth(1);
+    glEnable(GL_TEXTURE_2D);
+}
+
 void draw_computer(GameState& game) {
-    if (!computer_given(game)) return;
+    if (!computer_on_desk(game)) return;
     glDisable(GL_TEXTURE_2D);
     glBegin(GL_QUADS);
     set_colour(0xD8D0B8); // the monitor's case
@@ -135,10 +168,6 @@ void draw_loading(GameState& game) {
     begin_2d(game);
     draw_text_centered(game, game.fonts.large, game.app.height / 2 - 12, 24, game.app.width,
                        "Загрузка квартиры...", 0xFFFFFF);
-}
-
-const char* mother_line(const FlatState& flat) {
-    return flat.mother_home ? "Мама: здесь" : "Мама: ушла в магазин";
 }
 
 void draw_bottom_hints(GameState& game) {
@@ -227,6 +256,9 @@ void draw_flat(GameState& game) {
     flat_draw_fridge_door(game, flat.fridge_door);
     flat_draw_tv_screen(game, flat.tv.on);
     draw_computer(game);
+    draw_modem(game);
+    draw_line_wire(game);
+    draw_mother(game);
     if (flat.fridge_door > 0.5f) draw_foods(game);
     draw_other_players(game);
     if (flat.view == ViewFridge) pick_food(game);
@@ -246,14 +278,22 @@ void draw_flat_overlay(GameState& game) {
     if (flat.view == ViewFridge) draw_food_labels(game);
     if (flat.view == ViewWalking && flat.gaze_spot >= 0 && flat.gaze_spot != flat.used_spot)
         show_prompt(game, spot_prompt(game, flat.gaze_spot));
+    if (!flat.guest && flat.view == ViewWalking) draw_mother_face(game);
     draw_prompt(game);
     draw_bottom_hints(game);
     if (flat.guest) {
         draw_place_message(game, flat.message);
         return;
     }
-    draw_needs_panel(game, game.life.asleep, mother_line(flat));
+    const std::string mother = mother_status(game);
+    draw_needs_panel(game, game.life.asleep, mother.empty() ? nullptr : mother.c_str());
     if (flat_lesson_clock(flat) >= 0) draw_lesson_subtitle(game);
+    if (flat.view == ViewWalking || flat.view == ViewSitting) {
+        draw_task_line(game);
+        draw_noise_meter(game);
+    }
+    if (flat.view == ViewCabling) draw_cabling(game);
+    if (flat.view == ViewDialogue) draw_dialogue(game, game.mother.dialogue);
     draw_home_message(game, 62, flat.view == ViewWalking ? game.players.chat_box_bottom : 0);
     if (!flat.home_applied)
         draw_text_centered(game, game.fonts.bold, game.app.height / 2 + 60, 20, game.app.width,

@@ -27,7 +27,10 @@ bool is_hiding_place(int spot) {
 }
 
 SpotPoint spot_point(const GameState& game, int spot) {
-    if (spot == SpotMother) return {game.flat.mother_x, 1.45f, game.flat.mother_z};
+    if (spot == SpotMother) {
+        const MotherState& m = game.mother;
+        return {m.x, m.pose == MotherAsleep ? 0.7f : m.pose == MotherSitting ? 1.1f : 1.45f, m.z};
+    }
     if (is_hiding_place(spot)) return kHidingPlaces[static_cast<size_t>(spot - SpotFirstHidingPlace)].at;
     return kSpotPoints[static_cast<size_t>(spot)];
 }
@@ -111,6 +114,8 @@ int aim_pick(const GameState& game) {
 // [Prompts]
 
 std::string computer_prompt(const GameState& game) {
+    if (game.life.modem == 1) return "[E] Подключить модем к компьютеру";
+    if (game.life.modem >= 2 && game.life.line == 1) return "[E] Воткнуть телефонный провод в модем";
     if (game.pc.power == PcOn) return "[E] Сесть за компьютер";
     return lesson_done(game) ? "[E] Включить компьютер" : "[E] Компьютер";
 }
@@ -165,10 +170,14 @@ void say(GameState& game, int spot, const std::string& text) {
 }
 
 void use_computer(GameState& game) {
+    if (game.life.modem == 1) return cabling_open(game, false);
+    if (game.life.modem >= 2 && game.life.line == 1) return cabling_open(game, true);
     if (!lesson_done(game)) {
         say(game, SpotComputer,
             "Компьютер не включается. Мама сказала: сначала посмотри передачу про компьютеры — телевизор в "
             "зале.");
+    } else if (game.story.confiscated) {
+        say(game, SpotComputer, "Нет питания: мама забрала провод от компьютера!");
     } else if (game.life.needs[NeedVigour] < 100) {
         say(game, SpotComputer,
             "Глаза слипаются... Сил хватит только посидеть, поесть или посмотреть телевизор.");
@@ -241,11 +250,11 @@ bool spot_active(const GameState& game, int spot) {
         case SpotComputer:
             return computer_given(game);
         case SpotMother:
-            return flat.mother_home;
-        case SpotSocket: // the modem's cabling comes with the modem
-            return false;
+            return flat.home_applied && !game.mother.out && !surprise_running(game);
+        case SpotSocket:
+            return game.life.modem >= 1;
         default:
-            return !is_hiding_place(spot); // the cable search opens with the curfew
+            return !is_hiding_place(spot) || search_open(game);
     }
 }
 
@@ -301,11 +310,12 @@ std::string spot_prompt(const GameState& game, int spot) {
         case SpotTelephone:
             return "[E] Телефон";
         case SpotMother:
-            return "[E] Поговорить с мамой";
+            return mother_asleep(game.mother) ? "Мама спит" : "[E] Поговорить с мамой";
         case SpotFrontDoor:
             return "[E] Выйти в подъезд";
         case SpotSocket:
-            return "[E] Телефонная розетка: протянуть провод к компьютеру";
+            return game.life.line >= 1 ? "[E] Воткнуть телефон обратно в розетку"
+                                       : "[E] Телефонная розетка: протянуть провод к компьютеру";
         case SpotPiggyBank:
             return piggy_prompt(game.life);
         default:
@@ -327,6 +337,7 @@ void flat_act(GameState& game, int spot) {
         say(game, spot, window_view(game, spot));
         return;
     }
+    if (is_hiding_place(spot)) return search_place(game, spot - SpotFirstHidingPlace);
     switch (spot) {
         case SpotComputer:
             return use_computer(game);
@@ -338,7 +349,16 @@ void flat_act(GameState& game, int spot) {
             flat.fridge_food = -1;
             return flat_set_view(flat, ViewFridge);
         case SpotStove:
-            return say(game, spot, "Плиту без мамы трогать нельзя!");
+            return say(game, spot,
+                       mother_cooking(game.mother) ? "Мама готовит. Пахнет так, что живот урчит!"
+                                                   : "Плиту без мамы трогать нельзя!");
+        case SpotMother:
+            return mother_talk(game);
+        case SpotSocket:
+            return socket_act(game);
+        case SpotTelephone:
+            mother_telephone(game); // dialling out belongs to the telephone's own menu
+            return;
         case SpotWashbasin:
             return flat_start_timed(flat, TimedWash, "Умываешься...", 1.8f);
         case SpotBath:
@@ -353,7 +373,7 @@ void flat_act(GameState& game, int spot) {
             flat.used_spot = spot;
             return piggy_in(game);
         default:
-            return; // the telephone, the mother and the cable belong to their own features
+            return;
     }
 }
 
@@ -397,6 +417,10 @@ void finish_timed_action(GameState& game) {
             return home_bath(game);
         case TimedToilet:
             return home_toilet(game);
+        case TimedSearch:
+            return search_done(game);
+        case TimedLine:
+            return line_pulled(game);
         default:
             return;
     }

@@ -23,5 +23,8 @@ void flat_set_view(FlatState& flat, int view);
 void flat_sit(GameState& game, int spot);
 void flat_start_timed(FlatState& flat, int kind, const char* text, float duration);
 void flat_go_to_sleep(GameState& game);
+void flat_lie_down(GameState& game);
+// Opens the dialogue view: a player at the computer or on a seat stands up first.
+void flat_begin_dialogue(GameState& game);
 void flat_sit_at_computer(GameState& game);
 void flat_start_lesson(GameState& game);

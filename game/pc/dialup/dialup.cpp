@@ -27,10 +27,6 @@ DialupState& state(GameState& game) {
     return game.pc.dialup;
 }
 
-bool link_up(const GameState& game) {
-    return game.link.state == LinkConnected;
-}
-
 // [Effects]
 
 void apply(GameState& game, const Effects& e) {
