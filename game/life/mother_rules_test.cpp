@@ -18,7 +18,7 @@ TEST(MotherSchedule, HoursGiveTheirActivityAndPlace) {
         {7.1f, ActWakes, PlaceMyDoor},
         {7.25f, ActCooks, PlaceStove},
         {8.5f, ActCleans, PlaceFirstCleaning},
-        {8.7f, ActCleans, PlaceFirstCleaning + 1},   // a new spot every 12 game minutes
+        {8.75f, ActCleans, PlaceFirstCleaning + 1},  // a new spot every 12 game minutes
         {10.15f, ActCleans, PlaceFirstCleaning + 1}, // floor((10.15 - 8.5) x 5) = 8, mod 7 = 1
         {13.5f, ActOnPhone, PlaceTelephone},
         {16.5f, ActShopping, PlaceFrontDoor},
