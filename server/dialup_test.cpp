@@ -148,8 +148,8 @@ class Exchange : public ::testing::Test {
         players_.set_now(now_);
     }
 
-    // A citizen with these cards, in his flat.
-    Player& citizen(const CardBalances& cards) {
+    // A citizen with these cards, in his flat, his modem on the telephone line.
+    Player& citizen(const CardBalances& cards, StoryState story = {.modem = 2, .line = 2}) {
         Account account;
         account.nick = "Dialer" + std::to_string(next_id_);
         account.password_hash = "-";
@@ -157,6 +157,7 @@ class Exchange : public ::testing::Test {
                   StoreResult::Ok);
         HomeState home = first_day_home(HomeEconomy{}, clock_.seconds(now_));
         home.cards = cards;
+        home.story = story;
         EXPECT_EQ(db_.real().save_home(account.id, home), StoreResult::Ok);
         Player& p = players_.add(next_id_++, "10.0.0.1", "10.0.0.1", now_);
         p.user = true;
@@ -423,6 +424,7 @@ TEST(DialupServer, HangingUpAndLeavingSettleTheLineAndTheClientsReportChangesNot
     h.server->on_disconnect(first, h.now);
     HomeState home = stored();
     home.cards.seconds[1] = 100;
+    home.story.modem = home.story.line = 2;
     ASSERT_EQ(h.storage->save_home(account, home), StoreResult::Ok);
 
     const ClientId a = h.connect();
