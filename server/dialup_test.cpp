@@ -261,6 +261,31 @@ TEST_F(Exchange, EveryDialIsAnsweredUpOrRefusedWithTheReason) {
     EXPECT_EQ(dial(guest, "52-00-52").at(0)[0], "WFAIL");
 }
 
+TEST_F(Exchange, ADialNeedsTheModemConnectedAndTheTelephoneWireInIt) {
+    struct Case {
+        int modem, line;
+        std::string why; // empty: the line goes up
+    };
+    const Case cases[] = {
+        {0, 0, "Модем не найден. Модем продаётся в компьютерном магазине «Бит и Байт»."},
+        {1, 0, "Модем не отвечает. Он ещё в коробке: подключи его к компьютеру."},
+        {2, 0, "Нет гудка в линии. Провод от телефонной розетки (она в зале) не подключён к модему."},
+        {2, 1, "Нет гудка в линии. Телефонный провод лежит на полу — воткни его в модем, в гнездо LINE."},
+        {2, 2, ""},
+    };
+    for (const Case& c : cases) {
+        Player& p =
+            citizen({60, {}, {}}, {.onboard = true, .lesson = true, .modem = c.modem, .line = c.line});
+        const auto answer = dial(p, "8-800-200-20-01");
+        ASSERT_EQ(answer.size(), 1u);
+        if (c.why.empty()) {
+            EXPECT_EQ(answer[0][0], "WUP");
+        } else {
+            EXPECT_EQ(answer[0], (Fields{"WFAIL", c.why})) << c.modem << " " << c.line;
+        }
+    }
+}
+
 TEST_F(Exchange, TheFreeLineReachesOnlyTheFreeZoneAndACardLineTheWholeWeb) {
     Player& poor = citizen({});
     Player& rich = citizen({0, {0, kHours, 0}, {}});
