@@ -94,6 +94,15 @@ bool apply_friend_chat(NeedValues<T>& needs, double game_seconds_since) {
     return again;
 }
 
+// A talk with the mother, `game_seconds_since` the previous one: Общение rises by 60, by 20 within a
+// game hour and not at all within a quarter of an hour. Returns the rise.
+template <typename T>
+int apply_mother_talk(NeedValues<T>& needs, double game_seconds_since) {
+    const int rise = game_seconds_since < 900 ? 0 : game_seconds_since < 3600 ? 20 : 60;
+    add_need(needs, NeedSocial, rise);
+    return rise;
+}
+
 // The piggy bank takes at most this many roubles per press.
 inline constexpr int kPiggyMostPerPress = 10;
 

@@ -233,6 +233,19 @@ constexpr char kUnknown[] = "По этому номеру никто не отв
 constexpr char kClub[] = "Сеть клуба не отвечает: оплаченного времени за этим компьютером нет. Оплати "
                          "время у администратора.";
 constexpr char kServerFault[] = "Связь разорвана: сбой на сервере провайдера.";
+constexpr char kLineLost[] = "Связь разорвана: нет гудка в линии.";
+
+// Why the computer at home cannot dial: the modem not connected, or the telephone line not in it.
+// Null when there is a dial tone.
+const char* no_dial_tone(const StoryState& story) {
+    if (story.modem == 1) return "Модем не отвечает. Он ещё в коробке: подключи его к компьютеру.";
+    if (story.modem != 2) return "Модем не найден. Модем продаётся в компьютерном магазине «Бит и Байт».";
+    if (story.line == 1)
+        return "Нет гудка в линии. Телефонный провод лежит на полу — воткни его в модем, в гнездо LINE.";
+    if (story.line != 2)
+        return "Нет гудка в линии. Провод от телефонной розетки (она в зале) не подключён к модему.";
+    return nullptr;
+}
 
 std::string printed(const char* pattern, const std::string& name) {
     char text[320];
@@ -272,6 +285,7 @@ void Dialup::dial(Player& p, const dgc::Line& line) {
     CardBalances* cards = homes_.cards(p);
     if (!cards) return fail(p, kGuest);
     if (!in_home(p)) return fail(p, kAway);
+    if (const char* why = no_dial_tone(homes_.state(p)->story)) return fail(p, why);
     const DialProvider* provider = table_.by_number(line[1]);
     if (!provider) return fail(p, kUnknown);
     const TimePoint now = players_.now();
@@ -296,6 +310,15 @@ void Dialup::dial(Player& p, const dgc::Line& line) {
 
 void Dialup::hang_up(Player& p) {
     release(p, true);
+}
+
+void Dialup::home_changed(Player& p) {
+    const auto it = lines_.find(p.account);
+    if (it == lines_.end() || it->second.client != p.id) return;
+    const HomeState* home = homes_.state(p);
+    if (!home || !no_dial_tone(home->story)) return;
+    settle(it->second, *homes_.cards(p));
+    cut(p, kLineLost);
 }
 
 void Dialup::club(Player& p) {

@@ -1,6 +1,7 @@
-// The telephone exchange and the Internet providers: the in-game computer dials a number (WDIAL),
-// the server puts the line up (WUP) or refuses it (WFAIL), bills the card from its own record of
-// the time on-line, and drops the line when the card runs out (WDOWN). The providers come from
+// The telephone exchange and the Internet providers: the in-game computer dials a number (WDIAL)
+// from home, with its modem connected and the telephone wire in it; the server puts the line up
+// (WUP) or refuses it (WFAIL), bills the card from its own record of the time on-line, and drops
+// the line when the card runs out or the wire is pulled (WDOWN). The providers come from
 // content/dialup.ini.
 #pragma once
 
@@ -82,6 +83,8 @@ class Dialup {
     // WHANG: the line is settled and released; no answer.
     void hang_up(Player& p);
     void club(Player& p);
+    // After a home action: a line whose modem or telephone wire is gone is cut.
+    void home_changed(Player& p);
     // The session ends (disconnection, log-out, another account): the line is settled into the
     // home, which the caller then saves, and released.
     void session_ended(Player& p);

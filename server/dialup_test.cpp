@@ -148,8 +148,8 @@ class Exchange : public ::testing::Test {
         players_.set_now(now_);
     }
 
-    // A citizen with these cards, in his flat.
-    Player& citizen(const CardBalances& cards) {
+    // A citizen with these cards, in his flat, his modem on the telephone line.
+    Player& citizen(const CardBalances& cards, StoryState story = {.modem = 2, .line = 2}) {
         Account account;
         account.nick = "Dialer" + std::to_string(next_id_);
         account.password_hash = "-";
@@ -157,6 +157,7 @@ class Exchange : public ::testing::Test {
                   StoreResult::Ok);
         HomeState home = first_day_home(HomeEconomy{}, clock_.seconds(now_));
         home.cards = cards;
+        home.story = story;
         EXPECT_EQ(db_.real().save_home(account.id, home), StoreResult::Ok);
         Player& p = players_.add(next_id_++, "10.0.0.1", "10.0.0.1", now_);
         p.user = true;
@@ -258,6 +259,31 @@ TEST_F(Exchange, EveryDialIsAnsweredUpOrRefusedWithTheReason) {
     Player& guest = players_.add(99, "10.0.0.9", "10.0.0.9", now_);
     guest.room = &home_;
     EXPECT_EQ(dial(guest, "52-00-52").at(0)[0], "WFAIL");
+}
+
+TEST_F(Exchange, ADialNeedsTheModemConnectedAndTheTelephoneWireInIt) {
+    struct Case {
+        int modem, line;
+        std::string why; // empty: the line goes up
+    };
+    const Case cases[] = {
+        {0, 0, "Модем не найден. Модем продаётся в компьютерном магазине «Бит и Байт»."},
+        {1, 0, "Модем не отвечает. Он ещё в коробке: подключи его к компьютеру."},
+        {2, 0, "Нет гудка в линии. Провод от телефонной розетки (она в зале) не подключён к модему."},
+        {2, 1, "Нет гудка в линии. Телефонный провод лежит на полу — воткни его в модем, в гнездо LINE."},
+        {2, 2, ""},
+    };
+    for (const Case& c : cases) {
+        Player& p =
+            citizen({60, {}, {}}, {.onboard = true, .lesson = true, .modem = c.modem, .line = c.line});
+        const auto answer = dial(p, "8-800-200-20-01");
+        ASSERT_EQ(answer.size(), 1u);
+        if (c.why.empty()) {
+            EXPECT_EQ(answer[0][0], "WUP");
+        } else {
+            EXPECT_EQ(answer[0], (Fields{"WFAIL", c.why})) << c.modem << " " << c.line;
+        }
+    }
 }
 
 TEST_F(Exchange, TheFreeLineReachesOnlyTheFreeZoneAndACardLineTheWholeWeb) {
@@ -423,6 +449,7 @@ TEST(DialupServer, HangingUpAndLeavingSettleTheLineAndTheClientsReportChangesNot
     h.server->on_disconnect(first, h.now);
     HomeState home = stored();
     home.cards.seconds[1] = 100;
+    home.story.modem = home.story.line = 2;
     ASSERT_EQ(h.storage->save_home(account, home), StoreResult::Ok);
 
     const ClientId a = h.connect();

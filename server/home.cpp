@@ -1,6 +1,9 @@
 #include "home.h"
 #include "common/text.h"
 
+#include "home_actions.h"
+#include "home_story.h"
+
 #include "log.h"
 #include "presence.h"
 
@@ -19,10 +22,6 @@ std::string num(int64_t v) {
 
 constexpr double kDay = 86400, kHour = 3600;
 
-int64_t day_of(double game_seconds) {
-    return static_cast<int64_t>(std::floor(game_seconds / kDay));
-}
-
 // The last game day whose restock hour has come.
 int64_t restock_day_due(double game_seconds, const HomeEconomy& economy) {
     const int64_t day = day_of(game_seconds);
@@ -30,6 +29,10 @@ int64_t restock_day_due(double game_seconds, const HomeEconomy& economy) {
 }
 
 } // namespace
+
+int64_t day_of(double game_seconds) {
+    return static_cast<int64_t>(std::floor(game_seconds / kDay));
+}
 
 double hour_of(double game_seconds) {
     return (game_seconds - kDay * std::floor(game_seconds / kDay)) / kHour;
@@ -43,6 +46,7 @@ HomeState first_day_home(const HomeEconomy& economy, double game_seconds) {
     home.fridge = economy.fridge;
     home.restock_day = restock_day_due(game_seconds, economy);
     home.simulated_at = game_seconds;
+    start_story(home, economy, game_seconds);
     return home;
 }
 
@@ -118,46 +122,32 @@ std::vector<std::string> home_fields(const HomeState& home, double game_seconds)
     const CalendarDate d = calendar_date(day_of(game_seconds));
     char date[48];
     std::snprintf(date, sizeof date, "date=%02d.%02d.%d", d.day, d.month, d.year);
-    return {needs, "money=" + num(home.pocket), "piggy=" + num(home.piggy),
-            "fridge=" + fridge_text(home.fridge), std::string("sleep=") + (home.asleep ? "1" : "0"),
-            "tired=" + num(home.tired), std::string("tvon=") + (home.tv_on ? "1" : "0"),
-            "tvch=" + num(home.tv_channel),
-            "pos=" + num(home.pos_x) + "," + num(home.pos_z) + "," + num(home.pos_yaw), date,
-            "card=" + num(home.cards.trial), cards_text(home.cards),
-            // The computer story and the mother's pocket money come later: for now, fixed.
-            "onboard=0", "lesson=0", "asks=2"};
+    std::vector<std::string> fields = {needs,
+                                       "money=" + num(home.pocket),
+                                       "piggy=" + num(home.piggy),
+                                       "fridge=" + fridge_text(home.fridge),
+                                       std::string("sleep=") + (home.asleep ? "1" : "0"),
+                                       "tired=" + num(home.tired),
+                                       std::string("tvon=") + (home.tv_on ? "1" : "0"),
+                                       "tvch=" + num(home.tv_channel),
+                                       "pos=" + num(home.pos_x) + "," + num(home.pos_z) + "," +
+                                           num(home.pos_yaw),
+                                       date,
+                                       "card=" + num(home.cards.trial),
+                                       cards_text(home.cards)};
+    append_story_fields(home, game_seconds, fields);
+    return fields;
 }
 
 // [actions] -------------------------------------------------------------------------------------
 
 namespace {
 
-using Args = std::span<const std::string_view>;
-
-HactResult refused(std::string code, std::string text) {
-    HactResult r;
-    r.refusal = std::move(code);
-    r.text = std::move(text);
-    return r;
-}
-
-HactResult bad_arguments() {
-    return refused("args", "Сервер не понял запрос.");
-}
-
-HactResult answered(std::vector<std::vector<std::string>> events = {}) {
-    HactResult r;
-    r.changed = true;
-    r.answer_home = true;
-    r.events = std::move(events);
-    return r;
-}
-
-HactResult silent(bool changed) {
-    HactResult r;
-    r.changed = changed;
-    return r;
-}
+using Args = HactArgs;
+using hact::answered;
+using hact::bad_arguments;
+using hact::refused;
+using hact::silent;
 
 std::string time_text(double game_seconds) {
     const double hour = hour_of(game_seconds);
@@ -294,16 +284,6 @@ HactResult online(HomeState&, Args, const HactContext&, const HomeEconomy&) {
     return silent(false);
 }
 
-using Handler = HactResult (*)(HomeState&, Args, const HactContext&, const HomeEconomy&);
-
-struct ActionRule {
-    std::string_view name;
-    bool at_home;   // only in the player's own flat
-    bool awake;     // not while asleep
-    double min_gap; // timed actions: real seconds since the previous one
-    Handler apply;
-};
-
 // The client runs washing (1.8 s), the bath (4 s), the toilet (2.2 s) and a friend's chat (5 s)
 // as timed actions and reports each at its end; a report sooner than its action can take after
 // the previous one (less a little for the network) is scripted and refused.
@@ -318,9 +298,11 @@ constexpr ActionRule kActions[] = {
 
 HactResult apply_hact(HomeState& home, std::string_view action, Args args, const HactContext& context,
                       const HomeEconomy& economy) {
-    const auto rule = std::find_if(std::begin(kActions), std::end(kActions),
-                                   [&](const ActionRule& r) { return r.name == action; });
-    if (rule == std::end(kActions)) return refused("unknown", "Сервер не знает такого действия.");
+    const ActionRule* rule = nullptr;
+    for (const std::span<const ActionRule> table : {std::span<const ActionRule>(kActions), story_actions()})
+        for (const ActionRule& r : table)
+            if (r.name == action) rule = &r;
+    if (!rule) return refused("unknown", "Сервер не знает такого действия.");
     if (rule->at_home && !context.at_home) return refused("away", "Это можно только дома.");
     if (rule->awake && home.asleep) return refused("asleep", "Сначала проснись.");
     if (context.since_timed_action < rule->min_gap) return refused("busy", "Не так быстро.");
@@ -440,6 +422,11 @@ CardBalances* Homes::cards(const Player& p) {
     return it == sessions_.end() ? nullptr : &it->second.state.cards;
 }
 
+const HomeState* Homes::state(const Player& p) const {
+    const auto it = sessions_.find(p.id);
+    return it == sessions_.end() ? nullptr : &it->second.state;
+}
+
 bool Homes::commit(Player& p) {
     const auto it = sessions_.find(p.id);
     if (it == sessions_.end() || !save(it->second)) return false;
@@ -451,11 +438,13 @@ void Homes::simulate(Player& p, Session& s) {
     const double now = clock_.seconds(players_.now());
     const bool accident = advance_to(s.state, effective_activity(s.state, place_of(&p)), now);
     const bool restocked = restock_if_due(s.state, economy_, now);
-    if (!accident && !restocked) return;
+    const StoryTick story = story_clock(s.state, economy_, now);
+    if (!accident && !restocked && story.events.empty()) return; // a quiet change waits for the next save
     save(s);
     // The game ignores events without an argument: each carries what it changed.
     if (accident) send_fields(p, "HEV", {"accident", num(std::lround(s.state.needs[NeedHygiene]))});
     if (restocked) send_fields(p, "HEV", {"restock", fridge_text(s.state.fridge)});
+    for (const auto& event : story.events) send_fields(p, "HEV", event);
     send_home(p, s);
 }
 

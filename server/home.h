@@ -19,6 +19,7 @@
 
 // [rules] Plain functions over a HomeState, testable without a server.
 
+int64_t day_of(double game_seconds);
 double hour_of(double game_seconds);
 
 // A new account's home at `game_seconds`.
@@ -81,11 +82,14 @@ class Homes {
     // After every JOIN: the whole HOME when the player is now at home.
     void joined(Player& p);
     void hact(Player& p, const dgc::Line& line);
-    // Once a second: needs, accidents, restocks, the HOME every minute at home, periodic saves.
+    // Once a second: needs, accidents, restocks, the story's timed events, the HOME every minute at
+    // home, periodic saves.
     void tick();
     void save_all();
     // The client's Internet cards; null without a home (a guest).
     CardBalances* cards(const Player& p);
+    // The client's home as it stands; null without a home (a guest).
+    const HomeState* state(const Player& p) const;
     // Saves the client's home, then sends it a fresh HOME when at home. False when storage failed.
     bool commit(Player& p);
 

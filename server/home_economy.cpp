@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -19,6 +20,22 @@ bool parse_needs(std::string_view text, NeedValues<double>& needs) {
         text = comma == std::string_view::npos ? std::string_view{} : text.substr(comma + 1);
     }
     needs = read;
+    return true;
+}
+
+// Whole roubles separated by commas: at least one, at most 16.
+bool parse_amounts(std::string_view text, std::vector<int>& amounts) {
+    std::vector<int> read;
+    while (true) {
+        const size_t comma = text.find(',');
+        int amount = 0;
+        if (read.size() == 16 || !text::parse_number(text::trim(text.substr(0, comma)), amount, 1, 100000))
+            return false;
+        read.push_back(amount);
+        if (comma == std::string_view::npos) break;
+        text.remove_prefix(comma + 1);
+    }
+    amounts = std::move(read);
     return true;
 }
 
@@ -53,6 +70,49 @@ const std::map<std::string, Setter, std::less<>>& setters() {
          [](std::string_view v, HomeEconomy& e) {
              return text::parse_number(v, e.late.tired_per_point, 0.0, 10.0);
          }},
+        {"start.mood",
+         [](std::string_view v, HomeEconomy& e) { return text::parse_number(v, e.mood, 0, 100); }},
+        {"mother.money", [](std::string_view v, HomeEconomy& e) { return parse_amounts(v, e.mother.money); }},
+        {"mother.soon",
+         [](std::string_view v, HomeEconomy& e) {
+             return text::parse_number(v, e.mother.soon_hours, 0.0, 240.0);
+         }},
+        {"mother.asks",
+         [](std::string_view v, HomeEconomy& e) { return text::parse_number(v, e.mother.asks, 0, 100); }},
+        {"mother.errand_money",
+         [](std::string_view v, HomeEconomy& e) {
+             return text::parse_number(v, e.mother.errand_money, int64_t{0}, int64_t{100000});
+         }},
+        {"mother.errand_reward",
+         [](std::string_view v, HomeEconomy& e) {
+             return text::parse_number(v, e.mother.errand_reward, int64_t{0}, int64_t{100000});
+         }},
+        {"mother.shop_closes",
+         [](std::string_view v, HomeEconomy& e) {
+             return text::parse_number(v, e.mother.shop_closes, 19.0, 24.0);
+         }},
+        {"mother.dad",
+         [](std::string_view v, HomeEconomy& e) {
+             return text::parse_number(v, e.mother.dad, int64_t{0}, int64_t{100000});
+         }},
+        {"curfew.check_from",
+         [](std::string_view v, HomeEconomy& e) {
+             return text::parse_number(v, e.curfew.check_from, 0.0, 12.0);
+         }},
+        {"curfew.check_to",
+         [](std::string_view v, HomeEconomy& e) {
+             return text::parse_number(v, e.curfew.check_to, 0.0, 12.0);
+         }},
+        {"curfew.morning", [](std::string_view v,
+                              HomeEconomy& e) { return text::parse_number(v, e.curfew.morning, 5.0, 12.0); }},
+        {"story.modem_gift",
+         [](std::string_view v, HomeEconomy& e) {
+             return text::parse_number(v, e.story.modem_gift_hours, 0.0, 240.0);
+         }},
+        {"story.trial",
+         [](std::string_view v, HomeEconomy& e) {
+             return text::parse_number(v, e.story.trial, int64_t{0}, int64_t{360000});
+         }},
     };
     return table;
 }
@@ -77,8 +137,13 @@ bool parse_home_economy(std::string_view text, HomeEconomy& economy, std::string
             return true;
         },
         error);
-    if (ok) economy = read;
-    return ok;
+    if (!ok) return false;
+    if (read.curfew.check_from > read.curfew.check_to) {
+        error = "curfew.check_from is after curfew.check_to";
+        return false;
+    }
+    economy = read;
+    return true;
 }
 
 HomeEconomy load_home_economy(const std::string& path) {

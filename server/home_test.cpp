@@ -229,7 +229,7 @@ TEST(HomeActions, TimedActionsAreRateLimitedAndNeedTheFlat) {
     const Case cases[] = {
         {"wash", 1.0, true, "busy"},  {"wash", 1.6, true, ""},       {"bath", 3.0, true, "busy"},
         {"bath", 3.6, true, ""},      {"toilet", 1.9, true, "busy"}, {"toilet", 2.1, true, ""},
-        {"wash", 9.0, false, "away"}, {"eat", 9.0, false, "away"},   {"lesson", 9.0, true, "unknown"},
+        {"wash", 9.0, false, "away"}, {"eat", 9.0, false, "away"},   {"buy", 9.0, true, "unknown"},
     };
     for (const Case& c : cases) {
         HomeState h = home_with({500, 500, 100, 100, 500, 500});
@@ -304,13 +304,47 @@ TEST(HomeMessage, CarriesTheWholeStateAsKeyValueTokens) {
     h.pos_z = -40;
     h.pos_yaw = -157;
     h.cards = {3600, {0, 1200, 7}, {0, 11000000, 0}};
-    EXPECT_EQ(home_fields(h, at(122, 3)),
-              (std::vector<std::string>{"needs=500,1000,0,12,600,600", "money=23", "piggy=4",
+    h.story = {.onboard = true, .lesson = true, .modem = 2, .line = 1};
+    h.mother.asks = 1;
+    h.mother.mood = 45;
+    h.mother.errand = true;
+    h.mother.diary_day = 122;
+    h.curfew = {.warned = true, .ignored = true, .check = at(122, 3.5) + 0.7, .hidden = "tank"};
+    EXPECT_EQ(home_fields(h, at(122, 3) + 0.9),
+              (std::vector<std::string>{"needs=500,1000,0,12,600,600",
+                                        "money=23",
+                                        "piggy=4",
                                         "fridge=milk:2,kefir:1,kolbasa:0,cheese:0,sgush:0,yogurt:0,apple:0,"
                                         "kotlety:4,borsch:0,sosiski:0,soda:0,cake:1",
-                                        "sleep=1", "tired=150", "tvon=1", "tvch=3", "pos=120,-40,-157",
-                                        "date=01.01.2001", "card=3600", "cards=0:0,1200:11000000,7:0",
-                                        "onboard=0", "lesson=0", "asks=2"}));
+                                        "sleep=1",
+                                        "tired=150",
+                                        "tvon=1",
+                                        "tvch=3",
+                                        "pos=120,-40,-157",
+                                        "date=01.01.2001",
+                                        "card=3600",
+                                        "cards=0:0,1200:11000000,7:0",
+                                        "asks=1",
+                                        "scold=0",
+                                        "mood=45",
+                                        "errand=1",
+                                        "diary=1",
+                                        "onboard=1",
+                                        "lesson=1",
+                                        "cable=1",
+                                        "clue=В туалете брякнула крышка бачка...",
+                                        "clueroom=toilet",
+                                        "catch=10553400",
+                                        "gs=10551600",
+                                        "ignored=1",
+                                        "warned=1",
+                                        "modem=2",
+                                        "line=1",
+                                        "mshop=0"}));
+    // Nothing hidden, no check pending.
+    const std::vector<std::string> quiet = home_fields(HomeState{}, at(122, 3));
+    for (const char* field : {"cable=0", "clue=", "clueroom=", "catch=0", "diary=0"})
+        EXPECT_NE(std::find(quiet.begin(), quiet.end(), field), quiet.end()) << field;
 }
 
 TEST(HomeEconomyFile, IsReadOverTheDefaultsAndABrokenOneChangesNothing) {

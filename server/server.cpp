@@ -96,6 +96,7 @@ void GameServer::dispatch(Player& p, const dgc::Line& line) {
         homes_.joined(p);
     } else if (name == "HACT") {
         homes_.hact(p, line);
+        dialup_.home_changed(p); // the telephone wire may have been pulled out
     } else if (name == "WDIAL") {
         dialup_.dial(p, line);
     } else if (name == "WHANG") {

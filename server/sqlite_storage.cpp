@@ -104,12 +104,43 @@ CREATE TABLE guest_book(
     game_time REAL NOT NULL,
     posted INTEGER NOT NULL);
 )sql"},
+    // The computer story, the mother and the curfew; a home from before them starts the story.
+    {6, R"sql(
+ALTER TABLE homes ADD COLUMN onboard INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE homes ADD COLUMN lesson INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE homes ADD COLUMN mshop INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE homes ADD COLUMN mshop_since REAL NOT NULL DEFAULT 0;
+ALTER TABLE homes ADD COLUMN modem INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE homes ADD COLUMN line INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE homes ADD COLUMN mood INTEGER NOT NULL DEFAULT 60;
+ALTER TABLE homes ADD COLUMN asks INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE homes ADD COLUMN asks_day INTEGER NOT NULL DEFAULT -1;
+ALTER TABLE homes ADD COLUMN last_money REAL NOT NULL DEFAULT -1e12;
+ALTER TABLE homes ADD COLUMN last_talk REAL NOT NULL DEFAULT -1e12;
+ALTER TABLE homes ADD COLUMN errand INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE homes ADD COLUMN errand_day INTEGER NOT NULL DEFAULT -1;
+ALTER TABLE homes ADD COLUMN diary_day INTEGER NOT NULL DEFAULT -1;
+ALTER TABLE homes ADD COLUMN scold INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE homes ADD COLUMN money_ban_day INTEGER NOT NULL DEFAULT -1;
+ALTER TABLE homes ADD COLUMN dad_day INTEGER NOT NULL DEFAULT -1;
+ALTER TABLE homes ADD COLUMN warned INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE homes ADD COLUMN ignored INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE homes ADD COLUMN check_at REAL NOT NULL DEFAULT 0;
+ALTER TABLE homes ADD COLUMN morning_day INTEGER NOT NULL DEFAULT -1;
+ALTER TABLE homes ADD COLUMN cable_hidden TEXT NOT NULL DEFAULT '';
+ALTER TABLE homes ADD COLUMN caught REAL NOT NULL DEFAULT 0;
+ALTER TABLE homes ADD COLUMN forgiven INTEGER NOT NULL DEFAULT 0;
+)sql"},
 };
 
 const char* const kHomeColumns =
     "satiety, vigour, hygiene, toilet, fun, social, tired, pocket, piggy, fridge, asleep, "
     "sleep_began, tv_on, tv_channel, pos_x, pos_z, pos_yaw, last_call, restock_day, "
-    "activity, simulated_at, card_trial, card1, card2, card3, night1, night2, night3";
+    "activity, simulated_at, card_trial, card1, card2, card3, night1, night2, night3, onboard, lesson, "
+    "mshop, mshop_since, modem, line, mood, asks, asks_day, last_money, last_talk, errand, errand_day, "
+    "diary_day, scold, money_ban_day, dad_day, warned, ignored, check_at, morning_day, cable_hidden, "
+    "caught, forgiven";
+constexpr int kHomeColumnCount = 52;
 
 const char* const kAccountColumns =
     "id, nick, password_hash, sex, year, city, appearance, passport, entries, banned, ban_text";
@@ -200,10 +231,10 @@ class SqliteStorage final : public Storage {
         save_setting_ = add("INSERT INTO settings(key, value) VALUES(?1, ?2) "
                             "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
         load_home_ = add(std::string("SELECT ") + kHomeColumns + " FROM homes WHERE account = ?1");
-        save_home_ =
-            add(std::string("INSERT OR REPLACE INTO homes(account, ") + kHomeColumns +
-                ") VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, "
-                "?18, ?19, ?20, ?21, ?22, ?23, ?24, ?25, ?26, ?27, ?28, ?29)");
+        std::string parameters = "?1";
+        for (int i = 2; i <= kHomeColumnCount + 1; ++i) parameters += ", ?" + std::to_string(i);
+        save_home_ = add(std::string("INSERT OR REPLACE INTO homes(account, ") + kHomeColumns + ") VALUES(" +
+                         parameters + ")");
         insert_guest_ = add("INSERT INTO guest_book(account, nick, text, game_time, posted) "
                             "VALUES(?1, ?2, ?3, ?4, ?5)");
         trim_guests_ = add("DELETE FROM guest_book WHERE id <= (SELECT id FROM guest_book ORDER BY id DESC "
@@ -339,6 +370,16 @@ class SqliteStorage final : public Storage {
         s.bind(18, int64_t{h.pos_yaw}).bind(19, h.last_call).bind(20, h.restock_day);
         s.bind_text(21, activity_name(h.activity)).bind(22, h.simulated_at).bind(23, h.cards.trial);
         for (int i = 0; i < 3; ++i) s.bind(24 + i, h.cards.seconds[i]).bind(27 + i, h.cards.night_until[i]);
+        const StoryState& story = h.story;
+        s.bind(30, int64_t{story.onboard}).bind(31, int64_t{story.lesson}).bind(32, int64_t{story.mshop});
+        s.bind(33, story.mshop_since).bind(34, int64_t{story.modem}).bind(35, int64_t{story.line});
+        const MotherState& m = h.mother;
+        s.bind(36, int64_t{m.mood}).bind(37, int64_t{m.asks}).bind(38, m.asks_day).bind(39, m.last_money);
+        s.bind(40, m.last_talk).bind(41, int64_t{m.errand}).bind(42, m.errand_day).bind(43, m.diary_day);
+        s.bind(44, int64_t{m.scold}).bind(45, m.money_ban_day).bind(46, m.dad_day);
+        const CurfewState& c = h.curfew;
+        s.bind(47, int64_t{c.warned}).bind(48, int64_t{c.ignored}).bind(49, c.check).bind(50, c.morning_day);
+        s.bind_text(51, c.hidden).bind(52, c.caught).bind(53, int64_t{c.forgiven});
         return s.run() ? StoreResult::Ok : failed("home");
     }
 
@@ -427,6 +468,33 @@ class SqliteStorage final : public Storage {
             h.cards.seconds[i] = s.integer(22 + i);
             h.cards.night_until[i] = s.integer(25 + i);
         }
+        StoryState& story = h.story;
+        story.onboard = s.integer(28) != 0;
+        story.lesson = s.integer(29) != 0;
+        story.mshop = s.integer(30) != 0;
+        story.mshop_since = s.real(31);
+        story.modem = static_cast<int>(s.integer(32));
+        story.line = static_cast<int>(s.integer(33));
+        MotherState& m = h.mother;
+        m.mood = static_cast<int>(s.integer(34));
+        m.asks = static_cast<int>(s.integer(35));
+        m.asks_day = s.integer(36);
+        m.last_money = s.real(37);
+        m.last_talk = s.real(38);
+        m.errand = s.integer(39) != 0;
+        m.errand_day = s.integer(40);
+        m.diary_day = s.integer(41);
+        m.scold = static_cast<int>(s.integer(42));
+        m.money_ban_day = s.integer(43);
+        m.dad_day = s.integer(44);
+        CurfewState& c = h.curfew;
+        c.warned = s.integer(45) != 0;
+        c.ignored = s.integer(46) != 0;
+        c.check = s.real(47);
+        c.morning_day = s.integer(48);
+        c.hidden = s.text(49);
+        c.caught = s.real(50);
+        c.forgiven = s.integer(51) != 0;
         return fridge_ok;
     }
 

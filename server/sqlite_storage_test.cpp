@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -45,6 +46,27 @@ class SqliteStorage : public ::testing::Test {
     static TokenGrant grant(const std::string& digest, int64_t created, int64_t expires) {
         return TokenGrant{digest, created, expires};
     }
+    // Takes the database back to an older schema: these columns of homes dropped, then `sql` run.
+    void downgrade(const std::vector<const char*>& columns, const std::string& sql) {
+        storage.reset();
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        for (const char* column : columns)
+            EXPECT_EQ(sqlite3_exec(db, (std::string("ALTER TABLE homes DROP COLUMN ") + column).c_str(),
+                                   nullptr, nullptr, nullptr),
+                      SQLITE_OK)
+                << column;
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+        sqlite3_close(db);
+        reopen();
+    }
+    inline static const std::vector<const char*> kCardColumns = {"card_trial", "card1",  "card2", "card3",
+                                                                 "night1",     "night2", "night3"};
+    inline static const std::vector<const char*> kStoryColumns = {
+        "onboard",    "lesson",    "mshop",       "mshop_since",   "modem",     "line",
+        "mood",       "asks",      "asks_day",    "last_money",    "last_talk", "errand",
+        "errand_day", "diary_day", "scold",       "money_ban_day", "dad_day",   "warned",
+        "ignored",    "check_at",  "morning_day", "cable_hidden",  "caught",    "forgiven"};
 
     std::string path;
     std::unique_ptr<Storage> storage;
@@ -155,6 +177,9 @@ TEST_F(SqliteStorage, AHomeIsKeptPerAccount) {
     home.activity = Activity::Tv;
     home.simulated_at = 7000200.25;
     home.cards = {3600, {0, 18000, 7}, {7200000, 0, 7300000}};
+    home.story = {true, true, true, 7000100.5, 1, 2};
+    home.mother = {17, 1, 81, 7000001.5, 7000002.5, true, 81, 80, 3, 82, 78};
+    home.curfew = {true, true, 7000300.5, 81, "momward", 6999999.5, true};
     ASSERT_EQ(storage->save_home(a.id, home), StoreResult::Ok);
     home.pocket = 30; // saved again: replaced, not added
     ASSERT_EQ(storage->save_home(a.id, home), StoreResult::Ok);
@@ -197,21 +222,39 @@ TEST_F(SqliteStorage, AHomeFromBeforeTheCardsKeepsEverythingAndHasNoCards) {
     home.fridge[3] = 2;
     home.cards.trial = 99; // not in the old table
     ASSERT_EQ(storage->save_home(a.id, home), StoreResult::Ok);
-    storage.reset();
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    for (const char* column : {"card_trial", "card1", "card2", "card3", "night1", "night2", "night3"})
-        ASSERT_EQ(sqlite3_exec(db, (std::string("ALTER TABLE homes DROP COLUMN ") + column).c_str(), nullptr,
-                               nullptr, nullptr),
-                  SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "DROP TABLE guest_book; PRAGMA user_version = 3", nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
-    reopen();
+    std::vector<const char*> later = kCardColumns; // and the story's, which came later still
+    later.insert(later.end(), kStoryColumns.begin(), kStoryColumns.end());
+    downgrade(later, "DROP TABLE guest_book; PRAGMA user_version = 3");
     HomeState loaded;
     ASSERT_EQ(storage->load_home(a.id, loaded), StoreResult::Ok);
     home.cards = {};
     EXPECT_EQ(loaded, home);
+}
+
+TEST_F(SqliteStorage, AHomeFromBeforeTheStoryKeepsEverythingAndStartsTheStory) {
+    Account a = make("Story");
+    ASSERT_EQ(storage->create_account(a, "story", grant("s", 1, 9)), StoreResult::Ok);
+    HomeState home;
+    home.pocket = 44;
+    home.cards = {600, {1, 2, 3}, {4, 5, 6}};
+    home.story = {true, true, false, 0, 2, 2};
+    home.mother.mood = 99;
+    home.mother.errand = true;
+    home.curfew.hidden = "oven";
+    ASSERT_EQ(storage->save_home(a.id, home), StoreResult::Ok);
+    downgrade(kStoryColumns, "PRAGMA user_version = 5");
+    HomeState loaded;
+    ASSERT_EQ(storage->load_home(a.id, loaded), StoreResult::Ok);
+    home.story = {};
+    home.mother = {};
+    home.curfew = {};
+    EXPECT_EQ(loaded, home);
+    EXPECT_EQ(loaded.mother.mood, 60);
+    loaded.curfew.hidden = "sofa"; // and the new columns take new values
+    ASSERT_EQ(storage->save_home(a.id, loaded), StoreResult::Ok);
+    reopen();
+    ASSERT_EQ(storage->load_home(a.id, home), StoreResult::Ok);
+    EXPECT_EQ(home.curfew.hidden, "sofa");
 }
 
 TEST_F(SqliteStorage, TheGuestBookKeepsItsNewestEntriesNewestFirst) {

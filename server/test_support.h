@@ -142,7 +142,8 @@ reach = .free
         line(id, {"GUEST", ""});
         return id;
     }
-    // A registered citizen, connected again with the token and at home, whose card 2 holds an hour.
+    // A registered citizen, connected again with the token and at home, whose modem is on the
+    // telephone line and whose card 2 holds an hour.
     ClientId citizen(const std::string& nick, int64_t* account = nullptr) {
         const ClientId first = guest();
         line(first, {"REG", nick, "secret1", "1", "1990", "Омск", "1.0.0.0.0.0"});
@@ -152,6 +153,7 @@ reach = .free
         const int64_t id = std::stoll(ok.at(2));
         EXPECT_EQ(storage->load_home(id, home), StoreResult::Ok);
         home.cards.seconds[1] = 3600;
+        home.story.modem = home.story.line = 2;
         EXPECT_EQ(storage->save_home(id, home), StoreResult::Ok);
         if (account) *account = id;
         const ClientId client = connect();

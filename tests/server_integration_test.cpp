@@ -461,7 +461,7 @@ TEST_F(ServerTest, HomeStateComesOnJoinAndHomeActionsAreCheckedByTheServer) {
     const Case cases[] = {
         {{"HACT", "piggy", "in", "25"}, "amount", {}},
         {{"HACT", "eat", "cake"}, "empty", {}},
-        {{"HACT", "lesson"}, "unknown", {}},
+        {{"HACT", "buy", "milk"}, "unknown", {}},
         {{"HACT", "piggy", "in", "10"}, "", {"HEV", "piggy", "in", "10"}},
         {{"HACT", "piggy", "out"}, "", {"HEV", "piggy", "out", "10"}},
     };
