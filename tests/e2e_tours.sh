@@ -27,7 +27,11 @@ port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); p
 # Every tour registers a citizen from this one address, more than the hourly limit allows.
 cp -r "$here/../server/content" "$work/content"
 sed -i 's/^busy = .*/busy = 0/' "$work/content/dialup.ini"
+# The mother brings the modem at once, and the day starts at 10:00 (on a Tuesday): the tours run
+# through her quiet late morning, before her telephone hour could take the line.
+sed -i 's/^modem_gift = .*/modem_gift = 0/' "$work/content/home_economy.ini"
 "$server" --listen "127.0.0.1:$port" --http-listen off --db "$work/server.db" --content "$work/content" \
+  --clock-start 6948000 \
   --reg-per-hour 0 --log-level warn &
 server_pid=$!
 for _ in $(seq 50); do python3 -c "import socket; socket.create_connection(('127.0.0.1', $port), 1)" 2>/dev/null && break; sleep 0.1; done
@@ -78,6 +82,29 @@ PY
 )
 [ "$homes" = 1 ] || fail "the server keeps no home for $nick"
 echo "ok: /demohome"
+
+# The story tour: a fresh citizen is given the computer by the mother, watches the lesson, gets the
+# modem, cables it (a wrong socket first), pulls the line, boots the computer, is sent to bed, caught
+# at night and searches for the cable. The server must end with the computer given and the line up.
+timeout 150 "$game" /demoerrand || fail "the story tour ended with status $?"
+for f in shot120_surprise_wait.bmp shot121_gift.bmp shot122_given.bmp shot123_lesson.bmp \
+         shot124_modem_back.bmp shot125_talk_menu.bmp shot126_how_are_you.bmp shot127_cabling_hint.bmp \
+         shot128_wire.bmp shot129_booting.bmp shot130_bedtime.bmp shot131_caught.bmp shot132_search.bmp \
+         shot133_searched.bmp; do
+  [ -s "$data/$f" ] || fail "the story tour left no $f"
+done
+grep -q '^gave up waiting' "$data/demo.log" && fail "the story tour waited in vain: $(grep -B1 '^gave up' "$data/demo.log")"
+story_nick=$(sed -n 's/^story of //p' "$data/demo.log" | tr -d '\r')
+story=$(python3 - "$work/server.db" "$story_nick" <<'PY'
+import sqlite3, sys
+row = sqlite3.connect(sys.argv[1]).execute(
+    "SELECT onboard, lesson, modem, line FROM homes JOIN accounts ON accounts.id = homes.account "
+    "WHERE accounts.nick = ?", (sys.argv[2],)).fetchone()
+print(" ".join(map(str, row)) if row else "none")
+PY
+)
+[ "$story" = "1 1 2 2" ] || fail "the server's home of $story_nick has onboard, lesson, modem, line = $story"
+echo "ok: /demoerrand"
 
 # The computer tour registers a fresh citizen, puts the computer on his desk, boots it and
 # photographs the desktop, its menus and dialogs, then the monitor from the room.

@@ -353,7 +353,7 @@ void act(GameState& game, const Step& step) {
             break;
         }
         case StageModem:
-            game.life.modem = game.life.line = 2;
+            story_stage_modem(game);
             game.life.card = 3600;
             ++game.life.home_count;
             break;

@@ -23,13 +23,14 @@ enum Act {
     WrongSocket,
     RightSockets,
     PullLine,
-    PlugWire,
+    WireIn,
     BootComputer,
     Bedtime,
     IgnoreHer,
     Night,
     CaughtAnswers,
     CheckAgain,
+    CheckNow,
     MakeNoise,
     Search,
     End,
@@ -60,7 +61,7 @@ constexpr ErrandStep kSteps[] = {
     {Time, 1, nullptr, WrongSocket},
     {Time, 0.6f, "shot127_cabling_hint.bmp", RightSockets},
     {Time, 1, nullptr, PullLine},
-    {LineOne, 0.5f, nullptr, PlugWire},
+    {LineOne, 0.5f, nullptr, WireIn},
     {Time, 1.5f, "shot128_wire.bmp", BootComputer},
     {Time, 2.5f, "shot129_booting.bmp", Bedtime},
     {Dialogue, 2.5f, "shot130_bedtime.bmp", IgnoreHer},
@@ -69,6 +70,7 @@ constexpr ErrandStep kSteps[] = {
     {Dialogue, 2, "shot131_caught.bmp", CaughtAnswers},
     {Dialogue, 1, nullptr, AnswerFirst},
     {Time, 3, nullptr, CheckAgain},
+    {Time, 1.5f, nullptr, CheckNow},
     {Dialogue, 1, nullptr, CaughtAnswers},
     {Dialogue, 1, nullptr, AnswerFirst},
     {SearchOpens, 1, nullptr, MakeNoise},
@@ -139,8 +141,8 @@ void act(GameState& game, Act a) {
             return;
         case AnswerFirst:
             return answer(game, 0);
-        case TalkToHer:
-            stand(game, game.mother.x - 1.0f, game.mother.z, 1.5708f, -0.1f);
+        case TalkToHer: // beside her on the sofa, facing her
+            stand(game, game.mother.x + 1.1f, game.mother.z + 0.3f, -1.3f, -0.2f);
             return mother_talk(game);
         case AnswerTalk:
             return answer(game, 1); // "Как дела, мам?"
@@ -155,7 +157,7 @@ void act(GameState& game, Act a) {
         case PullLine:
             stand(game, 3.0f, -1.4f, 0, -0.5f);
             return flat_act(game, SpotSocket);
-        case PlugWire:
+        case WireIn:
             stand(game, 0.6f, -1.2f, 0, -0.3f);
             flat_act(game, SpotComputer);
             return drop_on(game, PlugWire, SocketLine);
@@ -172,7 +174,9 @@ void act(GameState& game, Act a) {
             return night_check_now(game);
         case CaughtAnswers:
             return answer(game, 0);
-        case CheckAgain: // the first night is forgiven: a second check catches him
+        case CheckAgain: // the first night is forgiven: warned again, a second check catches him
+            return hact(game, {"warn", "ignore"});
+        case CheckNow:
             return night_check_now(game);
         case MakeNoise:
             stand(game, 4.6f, 0.6f, 1.2f, -0.35f);

@@ -44,11 +44,6 @@ int slot_key(const GameState& game, const ScheduleSlot& slot) {
     return today(game) * 100 + static_cast<int>(slot.from * 4);
 }
 
-float distance_to_player(const GameState& game) {
-    const MotherState& m = game.mother;
-    return std::hypot(m.x - game.flat.player.x, m.z - game.flat.player.z);
-}
-
 bool player_free_for_offer(const GameState& game) {
     const int v = game.flat.view;
     return v == ViewWalking || v == ViewSitting || v == ViewComputer;
@@ -232,21 +227,22 @@ void open_coming(GameState& game) {
     flat_begin_dialogue(game);
 }
 
-void come_closer(GameState& game, float dt) {
+void come_closer(GameState& game) {
     MotherState& m = mother(game);
     if (!m.coming.open) return;
-    if (distance_to_player(game) <= kReachPlayer || (m.scene == SceneWakeUp && !m.walking)) {
+    // The wake-up is said from the bedside; everything else face to face.
+    const PlayerPose& p = game.flat.player;
+    const bool bedside = m.scene == SceneWakeUp;
+    const FlatPoint goal = bedside ? FlatPoint{-0.9f, 0.9f} : FlatPoint{p.x, p.z};
+    const float left = std::hypot(goal.x - m.x, goal.z - m.z);
+    if (bedside ? left < 0.3f : left <= kReachPlayer) {
         open_coming(game);
         return;
     }
-    m.follow -= dt;
-    if (m.follow > 0 && m.walking) return;
-    m.follow = 0.5f;
-    const PlayerPose& p = game.flat.player;
-    if (m.scene == SceneWakeUp)
-        mother_walk_to(m, -0.9f, 0.9f);
-    else
-        mother_walk_to(m, p.x, p.z);
+    // The walk is planned again only when the player has moved away from where it leads.
+    if (m.walking && std::hypot(goal.x - m.goal.x, goal.z - m.goal.z) < 0.6f) return;
+    m.goal = goal;
+    mother_walk_to(m, goal.x, goal.z);
 }
 
 // [Offers she comes with]
@@ -356,13 +352,12 @@ void money_locally(GameState& game) {
     money_verdict(game, "ok", amount);
 }
 
-void talk_gain_locally(GameState& game) {
+// A talk that counts: the server raises Общение; without it, the same rule runs here.
+void talk_counts(GameState& game) {
     MotherState& m = mother(game);
-    const double hour = clock_seconds(game) / 3600;
-    if (!link_up(game))
-        game.life.needs[NeedSocial] = std::fmin(
-            1000.0f, game.life.needs[NeedSocial] + static_cast<float>(talk_gain(hour - m.last_talk_hour)));
-    m.last_talk_hour = hour;
+    const double now = clock_seconds(game);
+    if (!link_up(game)) apply_mother_talk(game.life.needs, now - m.last_talk);
+    m.last_talk = now;
     hact(game, {"talk"});
 }
 
@@ -384,12 +379,12 @@ void answer_menu(GameState& game, int answer) {
             }
             return;
         case TalkHowAreYou:
-            talk_gain_locally(game);
+            talk_counts(game);
             return mother_say(game, TalkPlain, kSpeakerMother,
                               how_are_you_line(static_cast<int>(next_random() % kHowAreYouLines), girl(game)),
                               {"Понятно, мам."});
         case TalkWork:
-            talk_gain_locally(game);
+            talk_counts(game);
             return mother_say(
                 game, TalkPlain, kSpeakerMother,
                 "Я бухгалтер в нашем ЖЭКе, на полставки: отчёты беру на дом, поэтому и дома сижу. С зарплаты "
@@ -463,7 +458,9 @@ void answer_father(GameState& game, int index) {
 // The scene ends with its dialogue; she goes back to her day.
 void back_to_schedule(GameState& game) {
     MotherState& m = mother(game);
-    if (m.scene == SceneSurprise || m.scene == SceneHiding) return;
+    if (m.scene == SceneSurprise || m.scene == SceneHiding || m.scene == SceneToPhone ||
+        m.scene == SceneSchedule)
+        return;
     m.scene = SceneSchedule;
     m.activity = -1; // walk back to wherever the hour puts her
 }
@@ -525,7 +522,7 @@ void mother_update(GameState& game, float dt) {
     }
     const bool busy = m.dialogue.open;
     if (m.scene == SceneSchedule && !busy && !m.coming.open) follow_schedule(game);
-    come_closer(game, dt);
+    come_closer(game);
     if (walk_path(game, dt)) {
         if (m.coming.open)
             open_coming(game);
@@ -546,23 +543,15 @@ void mother_update(GameState& game, float dt) {
 
 bool mother_dialogue_frame(GameState& game, float dt) {
     MotherState& m = mother(game);
-    if (!m.dialogue.open) {
-        close_dialogue_view(game);
-        return false;
+    if (m.dialogue.open) {
+        const int chosen = dialogue_frame(game, m.dialogue, computer_given(game), dt);
+        if (chosen >= 0) mother_answer(game, chosen);
+        if (m.dialogue.open) return true;
     }
-    const int chosen = dialogue_frame(game, m.dialogue, computer_given(game), dt);
-    if (chosen == DialogueWaits) return true;
-    const int id = m.dialogue.id;
-    if (chosen >= 0)
-        mother_answer(game, chosen);
-    else if (id == TalkMoneyWait)
-        return true; // closed early: the verdict still comes
-    if (!m.dialogue.open) {
-        if (id != TalkMoneyWait && m.money_wait < 0 && !m.coming.open) back_to_schedule(game);
-        close_dialogue_view(game);
-    }
-    (void)id;
-    return m.dialogue.open;
+    // Over, by an answer, a timeout or Esc. A verdict still awaited opens its own line when it comes.
+    if (m.money_wait < 0 && !m.coming.open) back_to_schedule(game);
+    close_dialogue_view(game);
+    return false;
 }
 
 // [Dialogues]
@@ -571,7 +560,8 @@ void mother_say(GameState& game, int id, std::string_view speaker, std::string_v
                 std::vector<std::string> answers) {
     MotherState& m = mother(game);
     dialogue_open(m.dialogue, id, speaker, text, std::move(answers));
-    if (speaker == kSpeakerMother && !m.out) m.pose = m.pose == MotherAsleep ? m.pose : MotherTalking;
+    if (speaker == kSpeakerMother && !m.out && m.pose != MotherAsleep && m.pose != MotherSitting)
+        m.pose = MotherTalking;
     if (game.flat.view != ViewDialogue) flat_begin_dialogue(game);
 }
 
@@ -580,7 +570,7 @@ void mother_come(GameState& game, int id, std::string_view text, std::vector<std
     MotherState& m = mother(game);
     dialogue_open(m.coming, id, kSpeakerMother, text, std::move(answers));
     m.scene = scene;
-    m.follow = 0;
+    m.walking = false; // planned toward the player on the next frame
 }
 
 void mother_answer(GameState& game, int index) {
@@ -626,8 +616,7 @@ void mother_answer(GameState& game, int index) {
             return answer_father(game, index);
         case TalkFatherGoodbye:
             hact(game, {"dad"});
-            if (!link_up(game))
-                game.life.needs[NeedSocial] = std::fmin(1000.0f, game.life.needs[NeedSocial] + 120);
+            if (!link_up(game)) add_need(game.life.needs, NeedSocial, 120);
             return;
         default:
             story_answer(game, id, index);

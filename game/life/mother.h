@@ -54,7 +54,7 @@ struct MotherState {
     HomeDialogue dialogue;
     HomeDialogue coming; // opened when she reaches the player (scene 8 and the scenes that come)
     int chain = 0;       // the surprise's line
-    float follow = 0;    // seconds until the walk to the player is planned again
+    FlatPoint goal{};    // where the walk to the player was planned to
 
     bool tv_on_by_her = false;
     bool phone_ringing = false; // the telephone rings for her
@@ -65,10 +65,10 @@ struct MotherState {
     int errand_offer_day = -1, diary_day = -1, father_day = -1;
     float father_ring = -1; // seconds the father's call has been ringing; negative: not ringing
     int woken_day = -1;
-    int morning = 0;              // 0 nothing yet, 1 snoozed once, 2 done for the morning
-    float snooze_until = -1;      // hour of the second wake-up
-    int scold = 0;                // lessons missed, for the scolding
-    double last_talk_hour = -1e9; // game hours of the last talk (local Общение without the link)
+    int morning = 0;         // 0 nothing yet, 1 snoozed once, 2 done for the morning
+    float snooze_until = -1; // hour of the second wake-up
+    int scold = 0;           // lessons missed, for the scolding
+    double last_talk = -1e9; // game seconds of the last talk (local Общение without the link)
     float sweep_wait = 0, murmur_wait = 0;
 };
 

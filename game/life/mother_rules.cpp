@@ -110,11 +110,23 @@ MotherPath mother_path(FlatPoint from, FlatPoint to) {
         }
         if (b != RoomCorridor) {
             const Doorway d = doorway_of(b);
-            add(path, d.x, kCorridorLine);
+            // Already in line with the doorway: straight in, not back to the corridor's middle.
+            if (a != RoomCorridor || std::fabs(from.x - d.x) > 0.3f) add(path, d.x, kCorridorLine);
             add(path, d.x, d.wall_z + d.inward * kInsideDoorway);
         }
     }
     add(path, to.x, to.z);
+    // A way point she already stands on is skipped: a walk planned again from the corridor line
+    // must not send her back to it.
+    int skip = 0;
+    while (skip < path.count - 1 && std::hypot(path.points[static_cast<size_t>(skip)].x - from.x,
+                                               path.points[static_cast<size_t>(skip)].z - from.z) < 0.35f)
+        ++skip;
+    if (skip > 0) {
+        for (int i = skip; i < path.count; ++i)
+            path.points[static_cast<size_t>(i - skip)] = path.points[static_cast<size_t>(i)];
+        path.count -= skip;
+    }
     return path;
 }
 
@@ -153,11 +165,6 @@ std::string how_are_you_line(int pick, bool girl) {
     };
     const int i = ((pick % kHowAreYouLines) + kHowAreYouLines) % kHowAreYouLines;
     return i == 2 ? fill(kLines[i], girl ? "а" : "") : kLines[i];
-}
-
-int talk_gain(double hours_since) {
-    if (hours_since < 0.25) return 0;
-    return hours_since < 1 ? 20 : 60;
 }
 
 // [Pocket money]

@@ -118,8 +118,6 @@ const char* talk_answer_text(int answer);
 // One of the eight "how are you" lines; `girl` fills the "поел%s".
 std::string how_are_you_line(int pick, bool girl);
 inline constexpr int kHowAreYouLines = 8;
-// Общение gained by a talk `hours_since` game hours after the previous one.
-int talk_gain(double hours_since);
 
 // [Pocket money] Her line for the verdict; `pick` chooses among the random variants.
 std::string money_line(std::string_view verdict, int amount, int pick);

@@ -66,6 +66,10 @@ TEST(MotherPath, GoesThroughEveryDoorwayOnTheWay) {
     EXPECT_FLOAT_EQ(p.points[1].z, 3.25f);
     EXPECT_FLOAT_EQ(p.points[2].x, 5.45f);
     EXPECT_FLOAT_EQ(p.points[3].z, 4.55f);
+    // Planned again from the corridor line in front of the arch: on into the living room.
+    const MotherPath again = mother_path({3.5f, 3.2f}, {2.55f, -0.6f});
+    ASSERT_EQ(again.count, 2);
+    EXPECT_LT(again.points[0].z, 2.5f);
     // Within one room: straight there.
     EXPECT_EQ(mother_path({5, 0.8f}, {2.45f, 0}).count, 1);
 }
@@ -73,9 +77,6 @@ TEST(MotherPath, GoesThroughEveryDoorwayOnTheWay) {
 TEST(MotherTalk, MenuKeepsFourAnswers) {
     EXPECT_EQ(talk_menu(false), (std::vector<int>{TalkMoney, TalkHowAreYou, TalkWork, TalkNothing}));
     EXPECT_EQ(talk_menu(true), (std::vector<int>{TalkLoaf, TalkMoney, TalkHowAreYou, TalkNothing}));
-    EXPECT_EQ(talk_gain(2), 60);
-    EXPECT_EQ(talk_gain(0.5), 20);
-    EXPECT_EQ(talk_gain(0.1), 0);
     EXPECT_EQ(how_are_you_line(2, true), "Ты поела? В холодильнике котлеты. Сама жарила!");
     EXPECT_EQ(how_are_you_line(2, false), "Ты поел? В холодильнике котлеты. Сама жарила!");
 }

@@ -119,7 +119,7 @@ void surprise_ends(GameState& game) {
     game.life.onboard = 1;
     hact(game, {"onboard"});
     hact(game, {"talk"});
-    if (!link_up(game)) game.life.needs[NeedSocial] = std::fmin(1000.0f, game.life.needs[NeedSocial] + 70);
+    if (!link_up(game)) add_need(game.life.needs, NeedSocial, 70);
     hold_my_door(game, false);
     home_message(game.life, "Дверь открыта. Телевизор — в зале, по коридору направо.");
     m.scene = SceneSchedule;
@@ -174,6 +174,11 @@ void modem_bought(GameState& game) {
     life.mshop = 0;
     if (life.modem < 1) life.modem = 1;
     if (!link_up(game) && life.card <= 0) life.card = 3600;
+    if (s.staged) { // a tour's desk: she slips in without a word
+        m.out = false;
+        m.activity = -1;
+        return;
+    }
     if (life.asleep) {
         home_message(life, girl(game) ? "Пока ты спала, мама купила модем: коробка у тебя на столе."
                                       : "Пока ты спал, мама купила модем: коробка у тебя на столе.");
@@ -211,8 +216,18 @@ void watch_ends(StoryState& s) {
     s.check_at = -1;
 }
 
+// A check the server has newly set (after a warning) is taken from its HOME.
+void take_server_check(GameState& game) {
+    StoryState& s = story(game);
+    const HomeLife& life = game.life;
+    if (life.catch_time <= 0 || life.catch_time == s.catch_seen) return;
+    s.catch_seen = life.catch_time;
+    s.check_at = clock_seconds(game) + (life.catch_time - life.gs);
+}
+
 void update_check(GameState& game) {
     StoryState& s = story(game);
+    take_server_check(game);
     if (s.check_at < 0 || clock_seconds(game) < s.check_at || s.confiscated) return;
     if (game.life.asleep) return watch_ends(s);
     if (game.flat.view == ViewDialogue || game.mother.coming.open) return;
@@ -364,7 +379,6 @@ void story_home_arrived(GameState& game) {
     const HomeLife& life = game.life;
     s.warned = life.warned != 0;
     s.ignored = life.ignored != 0;
-    if (life.catch_time > 0) s.check_at = clock_seconds(game) + (life.catch_time - life.gs);
     if (life.cable != 0) {
         s.confiscated = true;
         s.room = life.clueroom;
@@ -411,6 +425,7 @@ void story_lesson_done(GameState& game) {
 
 void story_stage(GameState& game, bool lesson) {
     HomeLife& life = game.life;
+    story(game).staged = true;
     if (story(game).surprise != SurpriseNone) {
         story(game).surprise = SurpriseNone;
         hold_my_door(game, false);
@@ -426,6 +441,14 @@ void story_stage(GameState& game, bool lesson) {
         life.lesson = 1;
         hact(game, {"lesson"});
     }
+}
+
+void story_stage_modem(GameState& game) {
+    HomeLife& life = game.life;
+    if (life.modem < 2) hact(game, {"modem_on"});
+    if (life.line < 1) hact(game, {"line", "1"});
+    if (life.line < 2) hact(game, {"line", "2"});
+    life.modem = life.line = 2;
 }
 
 bool surprise_running(const GameState& game) {
@@ -474,8 +497,7 @@ void story_answer(GameState& game, int id, int index) {
                 {"Договорились!"});
         case TalkModemDeal:
             hact(game, {"talk"});
-            if (!link_up(game))
-                game.life.needs[NeedSocial] = std::fmin(1000.0f, game.life.needs[NeedSocial] + 70);
+            if (!link_up(game)) add_need(game.life.needs, NeedSocial, 70);
             return;
         case TalkBedtime:
             s.warned = true;

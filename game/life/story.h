@@ -37,6 +37,7 @@ struct StoryState {
     // Curfew.
     bool warned = false, ignored = false;
     double check_at = -1; // game seconds of her check; negative: none
+    int catch_seen = 0;   // the server's check ("catch") it was taken from
     bool confiscated = false;
     std::string room, clue; // where she hid the cable, what the player hears
     int search = SearchNone;
@@ -48,6 +49,7 @@ struct StoryState {
     float last_walked = 0; // the player's walked metres at the last noise update
     int searched = -1;     // the hiding place being searched
 
+    bool staged = false; // a tour took the story as played: the mother comes to nobody with it
     bool been_online = false, booted = false; // as settings.ini kept them at the flat's entry
     TaskLine task;
 };
@@ -81,6 +83,8 @@ void story_morning_reset(GameState& game);
 // Tours that photograph the flat or the computer take the story as played up to the computer given
 // (and the lesson watched): the surprise is skipped and the server told.
 void story_stage(GameState& game, bool lesson);
+// ... and the modem bought, cabled and on the line (the server's gift must have come).
+void story_stage_modem(GameState& game);
 // The computer stands on the desk (from the surprise's moment on).
 bool computer_on_desk(const GameState& game);
 

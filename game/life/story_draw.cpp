@@ -91,11 +91,11 @@ void draw_cabling(GameState& game) {
     fill_rect(x + 20, y + 110, 240, 340, kCase);
     frame_rect(x + 20, y + 110, 240, 340, kCaseEdge);
     draw_text(f, x + 28, y + 116, "Системный блок", kLabel);
-    fill_rect(x + 360, y + 220, 170, 150, kModemCase);
-    frame_rect(x + 360, y + 220, 170, 150, 0xFF6A7080);
-    draw_text(f, x + 368, y + 226, "Модем 56k", kModemLabel);
+    fill_rect(x + 360, y + 190, 170, 180, kModemCase);
+    frame_rect(x + 360, y + 190, 170, 180, 0xFF6A7080);
+    draw_text(f, x + 368, y + 196, "Модем 56k", kModemLabel);
     const bool lit = game.life.modem >= 2 || (s.plugs[PlugCom].fitted && s.plugs[PlugPower].fitted);
-    fill_rect(x + 505, y + 228, 8, 8, lit ? 0xFF40FF40 : 0xFF204020);
+    fill_rect(x + 505, y + 198, 8, 8, lit ? 0xFF40FF40 : 0xFF204020);
     for (int i = 0; i < kCableSockets; ++i) {
         const SocketPlan& plan = kSocketPlans[static_cast<size_t>(i)];
         socket_shape(x, y, plan);
