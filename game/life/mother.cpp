@@ -143,11 +143,13 @@ void follow_schedule(GameState& game) {
     MotherState& m = mother(game);
     ScheduleSlot slot = mother_slot(game);
     if (slot.activity == m.activity && slot.place == m.place) return;
-    const bool was_phone = m.activity == ActOnPhone;
     const bool starts_phone = is_telephone_slot(slot) && m.activity != ActOnPhone;
+    const bool leaves_sofa = m.place == PlaceSofa && slot.place != PlaceSofa;
     m.activity = slot.activity;
     m.place = slot.place;
-    if (was_phone && slot.activity != ActOnPhone && m.tv_on_by_her) {
+    // The set she switched on (for her programme, or for the rest of a telephone hour cut short) goes
+    // off when she gets up.
+    if (leaves_sofa && m.tv_on_by_her) {
         game.flat.tv.on = false;
         m.tv_on_by_her = false;
     }

@@ -27,7 +27,13 @@ int figure_pose(int pose) {
 }
 
 // The pose's own arm and head work over the standing figure.
-void adjust_joints(FigureJoints& j, int pose, float t) {
+void adjust_joints(FigureJoints& j, int pose, bool cooking, float t) {
+    if (pose == MotherStanding && cooking) { // stirring the pot, an eye on it
+        j.arm_swing[1] = -55 + 8 * std::sin(4 * t);
+        j.arm_spread[1] = 10 + 10 * std::cos(4 * t);
+        j.head_pitch = 20;
+        return;
+    }
     switch (pose) {
         case MotherSweeping: // both hands on the broom, swinging
             j.arm_swing = {-40 + 18 * std::sin(5 * t), -30 + 18 * std::sin(5 * t)};
@@ -102,7 +108,7 @@ void draw_mother(GameState& game) {
     FigureJoints joints =
         figure_joints(figure_pose(pose), m.walking ? 1.0f : 0.0f, m.anim * 1.1f / 0.7f * 3.14159f, m.anim,
                       pose == MotherSitting ? 0.45f : 0, kMotherLook.sex);
-    adjust_joints(joints, pose, m.anim);
+    adjust_joints(joints, pose, mother_cooking(m), m.anim);
     draw_figure_posed(game, kMotherLook, figure_colours(kMotherLook), kFlatFaceTexture, joints, false);
     end_batch(game);
     glPopMatrix();
