@@ -229,6 +229,12 @@ void open_coming(GameState& game) {
     flat_begin_dialogue(game);
 }
 
+// Washing, the fridge, the cables or the programme are let finish before she speaks.
+bool player_occupied(const GameState& game) {
+    const int v = game.flat.view;
+    return v == ViewTimed || v == ViewFridge || v == ViewCabling || v == ViewTelevision;
+}
+
 void come_closer(GameState& game) {
     MotherState& m = mother(game);
     if (!m.coming.open) return;
@@ -238,7 +244,7 @@ void come_closer(GameState& game) {
     const FlatPoint goal = bedside ? FlatPoint{-0.9f, 0.9f} : FlatPoint{p.x, p.z};
     const float left = std::hypot(goal.x - m.x, goal.z - m.z);
     if (bedside ? left < 0.3f : left <= kReachPlayer) {
-        open_coming(game);
+        if (!player_occupied(game)) open_coming(game);
         return;
     }
     // The walk is planned again only when the player has moved away from where it leads.
@@ -440,20 +446,14 @@ void answer_wake(GameState& game, int id, int index) {
 }
 
 void answer_father(GameState& game, int index) {
-    const char* line =
+    const std::string text =
         index == 0
-            ? "Папа: «Вот это молодец! Учись, головой работать легче, чем лопатой. Я перевод отправил — мама "
-              "тебе выделит. Ну всё, тут очередь к телефону, целую!»"
-            : nullptr;
-    std::string text;
-    if (line) {
-        text = line;
-    } else {
-        text =
-            std::string("Папа: «Через две недели вахта кончится — и сразу домой. Привезу тебе чего-нибудь... "
-                        "Маму слушайся! Перевод отправил, мама выделит. Ну всё, ") +
-            (girl(game) ? "дочка" : "сынок") + ", очередь к телефону!»";
-    }
+            ? std::string("Папа: «Вот это молодец! Учись, головой работать легче, чем лопатой. Я перевод "
+                          "отправил — мама тебе выделит. Ну всё, тут очередь к телефону, целую!»")
+            : std::string("Папа: «Через две недели вахта кончится — и сразу домой. Привезу тебе "
+                          "чего-нибудь... Маму слушайся! Перевод отправил, мама выделит. Ну всё, ")
+                  .append(girl(game) ? "дочка" : "сынок")
+                  .append(", очередь к телефону!»");
     mother_say(game, TalkFatherGoodbye, "Папа (звонит с Севера)", text, {"Пока, пап!"});
 }
 
@@ -527,7 +527,7 @@ void mother_update(GameState& game, float dt) {
     come_closer(game);
     if (walk_path(game, dt)) {
         if (m.coming.open)
-            open_coming(game);
+            come_closer(game);
         else if (m.scene == SceneSchedule)
             arrive_at_place(game);
         else
@@ -578,9 +578,6 @@ void mother_come(GameState& game, int id, std::string_view text, std::vector<std
 void mother_answer(GameState& game, int index) {
     MotherState& m = mother(game);
     const int id = m.dialogue.id;
-    const std::string answer = index >= 0 && index < static_cast<int>(m.dialogue.answers.size())
-                                   ? m.dialogue.answers[static_cast<size_t>(index)]
-                                   : "";
     m.dialogue.open = false;
     switch (id) {
         case TalkMenu: {
@@ -622,7 +619,6 @@ void mother_answer(GameState& game, int index) {
             return;
         default:
             story_answer(game, id, index);
-            (void)answer;
             return;
     }
 }
