@@ -164,7 +164,7 @@ bool redeal_allowed(const Game& game, const Settings& settings);
 bool can_move(const Game& game, int from, int index, int to);
 // Makes a legal move: undo copy, timer, score, win check. Nothing when the move is not legal.
 Result move_cards(Game& game, Settings& settings, int from, int index, int to, uint32_t now);
-// Turns a column's face-down top card face up.
+// Turns a column's face-down top card face up (the timer waits for a move or a stock click).
 Result turn_card(Game& game, Settings& settings, int column);
 // The first foundation (in order) that takes the face-up top card of `pile`, or -1.
 int home_for(const Game& game, int pile);
