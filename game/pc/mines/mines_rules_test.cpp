@@ -1,4 +1,4 @@
-#include "game/pc/minesweeper/minesweeper_rules.h"
+#include "game/pc/mines/mines_rules.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 namespace {
 
-using namespace minesweeper;
+using namespace mines;
 
 // A board drawn as text, as a game in progress: '.' closed, '*' mine, '?' and 'F' a "?" or a flag
 // on a free cell, 'q' and 'M' the same on a mine, 'o' an opened free cell.

@@ -1,4 +1,4 @@
-#include "game/pc/minesweeper/minesweeper_rules.h"
+#include "game/pc/mines/mines_rules.h"
 
 #include <algorithm>
 #include <cassert>
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace minesweeper {
+namespace mines {
 
 namespace {
 
@@ -383,4 +383,4 @@ std::vector<IniEntry> settings_entries(const Settings& settings, Saved what) {
     return {};
 }
 
-} // namespace minesweeper
+} // namespace mines

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-namespace minesweeper {
+namespace mines {
 
 // Any uniform generator of 32-bit values (the program's shared one in the game).
 using Random = std::function<uint32_t()>;
@@ -207,4 +207,4 @@ struct IniEntry {
 enum class Saved : uint8_t { Level, CustomField, Marks, Sound, Champions };
 std::vector<IniEntry> settings_entries(const Settings& settings, Saved what);
 
-} // namespace minesweeper
+} // namespace mines
