@@ -194,7 +194,8 @@ void act(GameState& game, Act a) {
 void errand_tour_step(GameState& game, float dt) {
     TourState& tour = game.tour;
     tour_register_citizen(game);
-    if (game.world.scene != SceneHome || tour.step < 0 || !game.flat.home_applied) return;
+    if (game.world.scene != SceneHome || tour.step < 0 || tour.step >= kStepCount || !game.flat.home_applied)
+        return;
     // Mid-morning: she watches television, and nothing of her day comes between the story's steps.
     if (tour.step == 0 && tour.step_time == 0) game.clock.hour_override = 10.5f;
     const ErrandStep& step = kSteps[tour.step];
