@@ -470,7 +470,7 @@ TEST(MinesSettings, EntriesReadBackTheSameSettings) {
     s.champions.name = {"А", "Б", "В"};
     std::map<std::string, std::string> ini;
     for (const Saved part : {Saved::Level, Saved::CustomField, Saved::Marks, Saved::Sound, Saved::Champions})
-        for (const IniEntry& e : settings_entries(s, part)) ini[e.key] = e.value;
+        for (const IniEntry& e : settings_entries(s, part)) ini[std::string(e.key)] = e.value;
     const Settings back = read_settings(lookup(ini));
     EXPECT_EQ(back.difficulty, 2);
     EXPECT_EQ(back.custom, s.custom);

@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace solitaire {
@@ -258,7 +259,7 @@ using IniLookup = std::function<std::optional<std::string>(const char* key)>;
 Settings read_settings(const IniLookup& get);
 
 struct IniEntry {
-    const char* key;
+    std::string_view key; // a literal: compared by its text, not its address
     std::string value;
     bool operator==(const IniEntry&) const = default;
 };

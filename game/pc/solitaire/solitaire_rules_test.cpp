@@ -566,7 +566,7 @@ TEST(SolSettings, ReadWriteAndOptions) {
     s.back = 3;
     s.vegas = -1234;
     std::map<std::string, std::string> ini;
-    for (const IniEntry& e : settings_entries(s)) ini[e.key] = e.value;
+    for (const IniEntry& e : settings_entries(s)) ini[std::string(e.key)] = e.value;
     const Settings back = read_settings(lookup(ini));
     EXPECT_EQ(back.draw3, s.draw3);
     EXPECT_EQ(back.scoring, s.scoring);
