@@ -8,6 +8,8 @@
 
 namespace mines {
 
+using app_settings::ini_int;
+
 namespace {
 
 constexpr int kCells = kMaxRows * kMaxColumns;
@@ -102,14 +104,6 @@ Outcome settle(Game& game, uint32_t now) {
 
 bool in_game(const Game& game) {
     return game.state == State::NotStarted || game.state == State::Playing;
-}
-
-// The system's reading of a number: leading digits with an optional sign, anything else 0.
-int ini_int(const IniLookup& get, const char* key, int def) {
-    const std::optional<std::string> value = get(key);
-    if (!value) return def;
-    const long n = std::strtol(value->c_str(), nullptr, 10);
-    return static_cast<int>(std::clamp<long>(n, INT_MIN, INT_MAX));
 }
 
 std::string cut_name(std::string_view name) {

@@ -7,6 +7,8 @@
 // Index: [Levels] [Board] [Play] [Pointer] [Display] [Best times] [Settings]
 #pragma once
 
+#include "game/pc/app_settings.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -188,19 +190,14 @@ Field current_field(const Settings& settings);
 // The "Метки (?)" menu item: toggles marks; turning them off clears the board's "?" marks.
 void toggle_marks(Settings& settings, Game& game);
 
-// A key's value in the section, or nothing when the key is missing.
-using IniLookup = std::function<std::optional<std::string>(const char* key)>;
+using app_settings::IniEntry;
+using app_settings::IniLookup;
 // Numbers read as the system reads them (leading digits with a sign, anything else 0), then:
 // `difficulty` outside 0-3 becomes 0, the custom field is clamped, times are kept within 0-999
 // (`best0`/`best1` are read only while `time0`/`time1` hold 999), names are cut to 31 bytes (an
 // empty one is "Аноним"), `mark` and `sound` are on when not 0.
 Settings read_settings(const IniLookup& get);
 
-struct IniEntry {
-    std::string_view key; // a literal: compared by its text, not its address
-    std::string value;
-    bool operator==(const IniEntry&) const = default;
-};
 // The keys saved by each change: the level (`difficulty`), the custom field dialog (`height`,
 // `width`, `mines`, `difficulty`), marks (`mark`), sounds (`sound`), a new record or a reset (the
 // three times and names).

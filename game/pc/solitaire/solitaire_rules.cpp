@@ -7,6 +7,8 @@
 
 namespace solitaire {
 
+using app_settings::ini_int;
+
 namespace {
 
 constexpr int kStandardLimit = 174; // a column's length with the status bar shown
@@ -77,14 +79,6 @@ bool check_win(Game& game, const Settings& settings, uint32_t now) {
 
 bool inside(int x, int y, Point place, int height) {
     return x >= place.x && x < place.x + kCardWidth && y >= place.y && y < place.y + height;
-}
-
-// The system's reading of a number: leading digits with an optional sign, anything else 0.
-int ini_int(const IniLookup& get, const char* key, int def) {
-    const std::optional<std::string> value = get(key);
-    if (!value) return def;
-    const long n = std::strtol(value->c_str(), nullptr, 10);
-    return static_cast<int>(std::clamp<long>(n, INT_MIN, INT_MAX));
 }
 
 } // namespace

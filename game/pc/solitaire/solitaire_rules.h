@@ -10,6 +10,8 @@
 //        [Settings file]
 #pragma once
 
+#include "game/pc/app_settings.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -252,17 +254,12 @@ void bounce_step(Game& game, const Settings& settings, const Random& random);
 // [Settings file]
 inline constexpr char kSection[] = "kosynka";
 
-// A key's value in the section, or nothing when the key is missing.
-using IniLookup = std::function<std::optional<std::string>(const char* key)>;
+using app_settings::IniEntry;
+using app_settings::IniLookup;
 // Numbers read as the system reads them (leading digits with a sign, anything else 0); `scoring`
 // outside 0-2 is standard; `back` keeps its two low bits; flags are on when not 0.
 Settings read_settings(const IniLookup& get);
 
-struct IniEntry {
-    std::string_view key; // a literal: compared by its text, not its address
-    std::string value;
-    bool operator==(const IniEntry&) const = default;
-};
 // Every key, written together when the options or the card back are confirmed.
 std::vector<IniEntry> settings_entries(const Settings& settings);
 // The carried-over Vegas score alone, written whenever it changes.
