@@ -11,7 +11,7 @@ struct InputState {
     std::array<uint8_t, 128> chars{}; // CP1251 characters typed this frame
     int char_count = 0;
     int mouse_x = 0, mouse_y = 0;
-    bool left_held = false, right_held = false;
+    bool left_held = false, right_held = false, middle_held = false;
     bool left_clicked = false, right_clicked = false, middle_clicked = false;
     int wheel = 0; // multiples of 120, positive away from the user
     bool screenshot_requested = false;

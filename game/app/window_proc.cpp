@@ -59,6 +59,7 @@ void window_proc(GameState& game, const plat::Event& e) {
                 input.right_held = true;
             } else {
                 input.middle_clicked = true;
+                input.middle_held = true;
             }
             break;
         case plat::EventType::ButtonUp:
@@ -67,6 +68,8 @@ void window_proc(GameState& game, const plat::Event& e) {
                 plat::mouse_capture(false);
             } else if (e.button == plat::MouseButton::Right) {
                 input.right_held = false;
+            } else {
+                input.middle_held = false;
             }
             break;
         case plat::EventType::Wheel:

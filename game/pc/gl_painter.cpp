@@ -219,11 +219,26 @@ void PcGlPainter::checker(int x, int y, int w, int h) {
          static_cast<float>(w) / 2, static_cast<float>(h) / 2);
 }
 
+// A picture redrawn in place: its pixels replace the texture's, which keeps its size.
+void PcGlPainter::refresh_texture(ImageTexture& made, const PcImage& image) {
+    glBindTexture(GL_TEXTURE_2D, made.name);
+    if (image.width <= kMaxImageSide && image.height <= kMaxImageSide) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                        image.rgba.data());
+    } else {
+        int w = 0, h = 0, side_w = 0, side_h = 0;
+        const std::vector<uint8_t> pixels = texture_pixels(image, w, h, side_w, side_h);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, side_w, side_h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    }
+    made.revision = image.revision;
+}
+
 const PcGlPainter::ImageTexture& PcGlPainter::image_texture(const PcImage& image) {
     ++image_clock_;
     for (ImageTexture& made : images_)
         if (made.id == image.id) {
             made.used = image_clock_;
+            if (made.revision != image.revision) refresh_texture(made, image);
             return made;
         }
     if (images_.size() >= kImageTextures) { // the one drawn longest ago makes room
@@ -234,9 +249,12 @@ const PcGlPainter::ImageTexture& PcGlPainter::image_texture(const PcImage& image
     }
     int w = 0, h = 0, side_w = 0, side_h = 0;
     const std::vector<uint8_t> pixels = texture_pixels(image, w, h, side_w, side_h);
-    ImageTexture made{image.id, make_texture(side_w, side_h, pixels.data(), false, true),
+    ImageTexture made{image.id,
+                      image.revision,
+                      make_texture(side_w, side_h, pixels.data(), false, true),
                       static_cast<float>(w) / static_cast<float>(side_w),
-                      static_cast<float>(h) / static_cast<float>(side_h), image_clock_};
+                      static_cast<float>(h) / static_cast<float>(side_h),
+                      image_clock_};
     images_.push_back(made);
     return images_.back();
 }

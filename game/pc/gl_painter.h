@@ -45,13 +45,14 @@ class PcGlPainter final : public PcPainter {
     unsigned icon_texture(int icon, bool large, bool selected);
     // Pictures' textures, by picture id; at most kImageTextures, the least recently drawn go first.
     struct ImageTexture {
-        uint32_t id;
+        uint32_t id, revision;
         unsigned name;
         float s, t; // the picture's extent in the texture
         uint64_t used;
     };
     static constexpr size_t kImageTextures = 32;
     const ImageTexture& image_texture(const PcImage& image);
+    static void refresh_texture(ImageTexture& made, const PcImage& image);
 
     const FontState& fonts_;
     // Notepad's and the web page's fonts, made when first asked for.

@@ -18,6 +18,8 @@ void read_input(GameState& game, bool interactive) {
     pc_glass_to_screen(pc_monitor_rect(game.app.width, game.app.height), static_cast<float>(in.mouse_x),
                        static_cast<float>(in.mouse_y), out.x, out.y);
     out.left_held = in.left_held;
+    out.right_held = in.right_held;
+    out.middle_held = in.middle_held;
     out.shift = in.key_down[vk::Shift] != 0;
     out.ctrl = in.key_down[vk::Control] != 0;
     for (int i = 0; i < in.key_event_count; ++i)

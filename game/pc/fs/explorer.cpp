@@ -268,23 +268,15 @@ void title_boxes(GameState& game, const Rect& r, bool active) {
     PcUi& ui = game.pc.ui;
     ExplorerState& ex = state(game);
     const int y = r.y + 5;
-    for (int i = 0; i < 2; ++i) {
-        const int x = r.x + r.w - 55 + i * 16;
-        pc_bevel(ui, x, y, 16, 14, Bevel::Raised);
-        if (i == 0) {
-            ui.painter->fill(x + 4, y + 9, 6, 2, pc_colour::black);
-        } else {
-            ui.painter->fill(x + 3, y + 2, 9, 9, pc_colour::black);
-            ui.painter->fill(x + 4, y + 4, 7, 6, pc_colour::face);
-        }
-        if (active && ui.in.left_click && ui.in.in(x, y, 16, 14)) {
-            ui.in.left_click = false;
-            pc_play(ui, pc_sound::click, 0.4f);
-            if (i == 0)
-                ex.minimised = true;
-            else
-                ex.maximised = !ex.maximised;
-        }
+    if (pc_minimise_box(ui, r.x + r.w - 55, y, active)) ex.minimised = true;
+    const int x = r.x + r.w - 39;
+    pc_bevel(ui, x, y, 16, 14, Bevel::Raised);
+    ui.painter->fill(x + 3, y + 2, 9, 9, pc_colour::black);
+    ui.painter->fill(x + 4, y + 4, 7, 6, pc_colour::face);
+    if (active && ui.in.left_click && ui.in.in(x, y, 16, 14)) {
+        ui.in.left_click = false;
+        pc_play(ui, pc_sound::click, 0.4f);
+        ex.maximised = !ex.maximised;
     }
     if (active && pc_close_box_clicked(ui, r.x, r.y, r.w)) {
         pc_play(ui, pc_sound::click, 0.4f);

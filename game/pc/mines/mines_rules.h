@@ -24,7 +24,9 @@ namespace mines {
 using Random = std::function<uint32_t()>;
 
 // [Levels]
-constexpr int kMinRows = 9, kMaxRows = 24;
+// At most 16 rows: the window of a taller field would run under the taskbar and off the 384-pixel
+// screen, leaving cells nobody can click.
+constexpr int kMinRows = 9, kMaxRows = 16;
 constexpr int kMinColumns = 9, kMaxColumns = 30;
 constexpr int kMinMines = 10;
 constexpr int kLevels = 3;      // the fixed levels 0-2, which keep best times
@@ -35,7 +37,7 @@ struct Field {
     bool operator==(const Field&) const = default;
 };
 
-// The custom field dialog's limits, also applied to the values read from settings.ini: rows 9-24,
+// The custom field dialog's limits, also applied to the values read from settings.ini: rows 9-16,
 // columns 9-30, mines from 10 to (rows - 1) * (columns - 1), so a free cell always remains.
 Field clamp_field(int rows, int columns, int mines);
 // The dialog's three text fields (digits; an empty field reads as 0) as a clamped field.

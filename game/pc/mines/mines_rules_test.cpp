@@ -215,7 +215,7 @@ TEST(MinesFirstClick, NeverHitsAMineAndPlacesTheLevelsCount) {
     for (int level = 0; level <= kCustomLevel; ++level)
         for (uint32_t seed = 1; seed <= 40; ++seed) {
             Game g;
-            new_game(g, level_field(level, Field{24, 30, 667}));
+            new_game(g, level_field(level, Field{16, 30, 435}));
             const int row = static_cast<int>(seed * 7 % g.field.rows);
             const int column = static_cast<int>(seed * 11 % g.field.columns);
             const Outcome outcome = open_cell(g, row, column, 777, seeded(seed));
@@ -250,13 +250,13 @@ TEST(MinesField, CustomFieldIsClampedFromTheDialogAndFromSettings) {
         Field expected;
     };
     const Case cases[] = {
-        {30, 40, 900, {24, 30, 667}}, {0, 0, 0, {9, 9, 10}},        {9, 9, 65, {9, 9, 64}},
+        {30, 40, 900, {16, 30, 435}}, {0, 0, 0, {9, 9, 10}},        {9, 9, 65, {9, 9, 64}},
         {12, 20, 50, {12, 20, 50}},   {-5, 31, 9999, {9, 30, 232}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(clamp_field(c.rows, c.columns, c.mines), c.expected) << c.rows << "x" << c.columns;
     }
-    EXPECT_EQ(read_field("30", "40", "900"), (Field{24, 30, 667}));
+    EXPECT_EQ(read_field("30", "40", "900"), (Field{16, 30, 435}));
     EXPECT_EQ(read_field("", "12", "0"), (Field{9, 12, 10}));
 
     // The fullest field from settings.ini still leaves a free cell and places in bounded time.
@@ -268,9 +268,9 @@ TEST(MinesField, CustomFieldIsClampedFromTheDialogAndFromSettings) {
     });
     Game g;
     new_game(g, current_field(s));
-    EXPECT_EQ(g.field, (Field{24, 30, 667}));
-    EXPECT_NE(open_cell(g, 23, 29, 0, seeded(3)), Outcome::Lost);
-    EXPECT_EQ(count_mines(g), 667);
+    EXPECT_EQ(g.field, (Field{16, 30, 435}));
+    EXPECT_NE(open_cell(g, 15, 29, 0, seeded(3)), Outcome::Lost);
+    EXPECT_EQ(count_mines(g), 435);
 }
 
 TEST(MinesMarks, CycleWithAndWithoutQuestionMarks) {
@@ -443,7 +443,7 @@ TEST(MinesSettings, ReadFromIniValues) {
                                              {"name1", ""},
                                              {"name2", "Петя"}}));
     EXPECT_EQ(s.difficulty, 0);
-    EXPECT_EQ(s.custom, (Field{24, 30, 667}));
+    EXPECT_EQ(s.custom, (Field{16, 30, 435}));
     EXPECT_FALSE(s.marks);
     EXPECT_TRUE(s.sound);
     EXPECT_EQ(s.champions.time, (std::array<int, 3>{42, 77, 999}));

@@ -327,12 +327,7 @@ void menu_drop(GameState& game, int x, int y, bool active) {
 void title_boxes(GameState& game, const Rect& r, bool active) {
     PcUi& ui = game.pc.ui;
     NotepadState& np = state(game);
-    const int x = r.x + 421, y = r.y + 5;
-    pc_bevel(ui, x, y, 16, 14, Bevel::Raised);
-    ui.painter->fill(x + 4, y + 9, 6, 2, pc_colour::black);
-    if (active && ui.in.left_click && ui.in.in(x, y, 16, 14)) {
-        ui.in.left_click = false;
-        pc_play(ui, pc_sound::click, 0.4f);
+    if (pc_minimise_box(ui, r.x + 421, r.y + 5, active)) {
         np.minimised = true;
         np.menu_open = 0;
     }

@@ -76,7 +76,7 @@ void PcCommandPainter::checker(int x, int y, int w, int h) {
 }
 
 void PcCommandPainter::image(const PcImage& image, int x, int y, int w, int h) {
-    Command c{Op::Image, 0, image.id, 0, {float(x), float(y), float(w), float(h)}};
+    Command c{Op::Image, 0, image.id, image.revision, {float(x), float(y), float(w), float(h)}};
     c.image = &image;
     add(c);
 }

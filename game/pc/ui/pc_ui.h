@@ -54,11 +54,13 @@ struct PcFontFace {
 PcFontFace pc_font_face(PcFont font);
 
 // A picture the toolkit can draw: RGBA rows top-down. Its id tells pictures apart: a picture with
-// other pixels gets a new id (pc_new_image_id), so painters may keep what they made of it.
+// other pixels gets a new id (pc_new_image_id), so painters may keep what they made of it. A picture
+// redrawn in place at the same size keeps its id and bumps its revision instead.
 struct PcImage {
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;
     uint32_t id = 0;
+    uint32_t revision = 0;
 };
 uint32_t pc_new_image_id();
 // The picture shrunk by a whole step (each pixel the mean of a block) until neither side is longer
@@ -113,7 +115,7 @@ class PcHost {
 struct PcInput {
     int x = -100, y = -100;                       // (-100, -100) while the player is not at the desk
     bool left_click = false, right_click = false; // consumed by the first widget that acts on them
-    bool left_held = false;
+    bool left_held = false, right_held = false, middle_held = false;
     int wheel = 0;                   // notches this frame
     std::array<bool, 256> pressed{}; // keys pressed this frame, by virtual-key code
     bool shift = false, ctrl = false;
@@ -276,6 +278,8 @@ void pc_ring(PcUi& ui, int x, int y, int w, int h, uint32_t top_left, uint32_t b
 void pc_window_frame(PcUi& ui, int x, int y, int w, int h, std::string_view title, bool active);
 // True when the close box of a frame at (x, y, w) took the click.
 bool pc_close_box_clicked(PcUi& ui, int x, int y, int w);
+// A title bar's 16 x 14 minimise box; true when it took the click (the click sound at 0.4).
+bool pc_minimise_box(PcUi& ui, int x, int y, bool enabled);
 // The text as it fits in `width` pixels: cut one character at a time with `ellipsis` appended.
 std::string pc_fit_text(const PcPainter& painter, PcFont font, std::string_view text, int width,
                         std::string_view ellipsis = "...");

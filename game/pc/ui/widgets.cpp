@@ -170,6 +170,15 @@ bool pc_close_box_clicked(PcUi& ui, int x, int y, int w) {
     return true;
 }
 
+bool pc_minimise_box(PcUi& ui, int x, int y, bool enabled) {
+    pc_bevel(ui, x, y, 16, 14, Bevel::Raised);
+    ui.painter->fill(x + 4, y + 9, 6, 2, black);
+    if (!enabled || !ui.in.left_click || !ui.in.in(x, y, 16, 14)) return false;
+    ui.in.left_click = false;
+    pc_play(ui, pc_sound::click, 0.4f);
+    return true;
+}
+
 void pc_text_embossed(PcUi& ui, PcFont font, int x, int y, std::string_view text) {
     ui.painter->text(font, x + 1, y + 1, text, white);
     ui.painter->text(font, x, y, text, shadow);
