@@ -463,7 +463,7 @@ TEST(MinesSettings, ReadFromIniValues) {
 TEST(MinesSettings, EntriesReadBackTheSameSettings) {
     Settings s;
     s.difficulty = 2;
-    s.custom = {20, 25, 100};
+    s.custom = {14, 25, 100};
     s.marks = false;
     s.sound = true;
     s.champions.time = {7, 80, 300};
