@@ -1,6 +1,6 @@
 // The computer's small apps keep their settings as plain values: a lookup of a section's keys, the
-// entries an app writes back, and numbers read the way the system reads them. The caller does the
-// file I/O.
+// entries an app writes back, and numbers read the way the system reads them; the rules stay free of
+// file I/O, which ini_section and ini_write do for the windows.
 #pragma once
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace app_settings {
 
@@ -30,5 +31,10 @@ inline int ini_int(const IniLookup& get, const char* key, int def) {
     const long n = std::strtol(value->c_str(), nullptr, 10);
     return static_cast<int>(std::clamp<long>(n, INT_MIN, INT_MAX));
 }
+
+// A section of an INI file as a lookup, read when asked.
+IniLookup ini_section(const std::string& file, const char* section);
+// Writes the entries into the section.
+void ini_write(const std::string& file, const char* section, const std::vector<IniEntry>& entries);
 
 } // namespace app_settings
