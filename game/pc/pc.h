@@ -9,6 +9,7 @@
 #include "game/pc/fs/documents.h"
 #include "game/pc/fs/pcfs.h"
 #include "game/pc/fs/picture_cache.h"
+#include "game/pc/mines/mines.h"
 #include "game/pc/shell/shell.h"
 #include "game/pc/ui/pc_ui.h"
 
@@ -45,6 +46,7 @@ struct PcState {
     DocsState docs;
     DialupState dialup;
     BrowserState browser;
+    MinesState mines;
     int power = PcOff;
     float power_time = 0;   // seconds in the power state
     bool hold_boot = false; // tours keep the BIOS screen: boot time stops at 2.45 s

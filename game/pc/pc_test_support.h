@@ -40,6 +40,7 @@ struct PcDeskFixture : ::testing::Test {
         bool ctrl = false;
         std::string_view typed = {};
         int wheel = 0;
+        bool right_held = false, middle_held = false;
     };
     // One frame at the desk: keys, then drawing.
     void frame(const DeskInput& in) {
@@ -52,6 +53,8 @@ struct PcDeskFixture : ::testing::Test {
         ui.in.left_click = in.left;
         ui.in.right_click = in.right;
         ui.in.left_held = in.left || in.held;
+        ui.in.right_held = in.right_held;
+        ui.in.middle_held = in.middle_held;
         ui.in.ctrl = in.ctrl;
         ui.in.wheel = in.wheel;
         ui.in.time = time;

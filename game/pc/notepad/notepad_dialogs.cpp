@@ -260,14 +260,7 @@ void notepad_dialog_keys(GameState& game) {
             break;
         }
         case NotepadDialog::GoTo: {
-            // Digits only; the keys' own control characters pass.
-            int kept = 0;
-            for (int i = 0; i < ui.in.typed_count; ++i) {
-                const char c = ui.in.typed[static_cast<size_t>(i)];
-                if ((c >= '0' && c <= '9') || static_cast<uint8_t>(c) < 32)
-                    ui.in.typed[static_cast<size_t>(kept++)] = c;
-            }
-            ui.in.typed_count = kept;
+            pc_digits_only(ui.in);
             const unsigned result = pc_edit_keys(ui, np.line_edit, np.line_text, notepad::kLineDigits, 0);
             notepad::keep_line_digits(np.line_text); // a paste may bring anything
             if (result & EditSubmit) go_to(game);

@@ -599,3 +599,12 @@ bool pc_clipboard_has_text(PcUi& ui) {
     std::string text;
     return ui.host && ui.host->clipboard_get(text) && !text.empty();
 }
+
+void pc_digits_only(PcInput& in) {
+    int kept = 0;
+    for (int i = 0; i < in.typed_count; ++i) {
+        const char c = in.typed[static_cast<size_t>(i)];
+        if ((c >= '0' && c <= '9') || static_cast<uint8_t>(c) < 32) in.typed[static_cast<size_t>(kept++)] = c;
+    }
+    in.typed_count = kept;
+}

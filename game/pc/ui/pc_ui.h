@@ -338,6 +338,8 @@ int pc_message_height(const PcPainter& painter, std::string_view text);
 bool pc_message_box(PcUi& ui);
 
 // [Edit boxes]
+// Drops the frame's typed characters other than digits, for number fields (control characters pass).
+void pc_digits_only(PcInput& in);
 unsigned pc_edit_keys(PcUi& ui, EditState& state, std::string& text, size_t capacity, unsigned flags);
 bool pc_edit_box(PcUi& ui, EditState& state, std::string& text, size_t capacity, int x, int y, int w, int h,
                  unsigned flags, bool focused, bool enabled);
