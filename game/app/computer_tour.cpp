@@ -15,6 +15,7 @@
 #include "game/world/flat_spots.h"
 #include "platform/platform.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 
@@ -44,6 +45,8 @@ enum Action {
     WorkOffline,   // key: 1 on, 0 off
     StageTimeout,  // the browser asks for `text` and the answer is staged as 25 s late
     StageDownload, // the installer coming down is staged as nearly whole
+    PointMine,     // the pointer goes to a mine that has no flag
+    SolveMines,    // every safe cell but one is opened; the pointer goes to that one
     StandUp,
     End,
 };
@@ -54,7 +57,7 @@ struct Step {
     Action action;
     int x = -1, y = -1;         // where the pointer goes on the computer's screen, if anywhere
     int key = 0;                // Key, CtrlKey; SetView: the view
-    const char* text = nullptr; // Type, OpenFolder, Go, StageTimeout; MeasureDesk: what is shown
+    const char* text = nullptr; // Type, OpenRun, OpenFolder, Go, StageTimeout; MeasureDesk: what is shown
 };
 
 // "/demoui": the desktop and its shell.
@@ -66,7 +69,8 @@ constexpr Step kDesktopSteps[] = {
     {1, "shot62_start.bmp", Click, 300, 120},
     {0.5f, nullptr, RightClick, 300, 120},
     {0.5f, nullptr, Point, 330, 226},
-    {1, "shot63_context.bmp", OpenRun, 450, 330},
+    {1, "shot63_context.bmp", Key, 450, 330, vk::Escape}, // closes the menu
+    {0.2f, nullptr, OpenRun, -1, -1, 0, "pinball"},
     {1, "shot64_run.bmp", Key, -1, -1, vk::Return},
     {1, "shot65_runerror.bmp", Key, -1, -1, vk::Return},
     {0.5f, nullptr, Click, 488, 370},
@@ -200,6 +204,30 @@ constexpr Step kWebSteps[] = {
     {2, nullptr, End},
 };
 
+// "/demosel": the games. Minesweeper's beginner window stands at (171, 10), its cells from
+// (184, 95); cell (4, 4) is in the middle.
+constexpr int kMidCellX = 256, kMidCellY = 167;
+constexpr Step kGamesSteps[] = {
+    {1, nullptr, SitDownAndBoot},
+    {6, nullptr, OpenRun, -1, -1, 0, "winmine"},
+    {0.5f, nullptr, Key, -1, -1, vk::Return},
+    {0.5f, nullptr, Click, kMidCellX, kMidCellY}, // the first click is always safe
+    {0.5f, nullptr, PointMine},
+    {0.3f, nullptr, RightClick}, // a flag
+    {0.5f, nullptr, Point, kMidCellX, kMidCellY},
+    {0.5f, "shot140_mines.bmp", PointMine},
+    {0.3f, nullptr, Click},
+    {1, "shot141_lost.bmp", Key, -1, -1, vk::F2},
+    {0.5f, nullptr, Click, kMidCellX, kMidCellY},
+    {0.5f, nullptr, SolveMines},
+    {0.5f, nullptr, Click}, // the last safe cell: won, and a record
+    {1, "shot142_won.bmp", Type, -1, -1, 0, "Тур"},
+    {0.5f, nullptr, Key, -1, -1, vk::Return},
+    {1, "shot143_champions.bmp", Key, -1, -1, vk::Return},
+    {1, nullptr, StandUp},
+    {2, nullptr, End},
+};
+
 struct Tour {
     const Step* steps;
     int count;
@@ -209,6 +237,7 @@ Tour tour_of(const GameState& game) {
     if (game.app.demo.variant == "fs") return {kFilesSteps, static_cast<int>(std::size(kFilesSteps))};
     if (game.app.demo.variant == "net") return {kNetSteps, static_cast<int>(std::size(kNetSteps))};
     if (game.app.demo.variant == "web") return {kWebSteps, static_cast<int>(std::size(kWebSteps))};
+    if (game.app.demo.variant == "sel") return {kGamesSteps, static_cast<int>(std::size(kGamesSteps))};
     return {kDesktopSteps, static_cast<int>(std::size(kDesktopSteps))};
 }
 
@@ -286,6 +315,42 @@ void prepare_page(GameState& game) {
     plat::root_save(root, "Мои сайты\\Замер\\страница.htm", page);
 }
 
+// Minesweeper's cell on the computer's screen.
+void point_at_cell(GameState& game, int row, int column) {
+    const mines::Field& f = game.pc.mines.game.field;
+    const int w = f.columns * 16 + 26;
+    point(game, std::max(2, (kPcScreenW - w) / 2) + 13 + column * 16 + 8,
+          std::clamp(258 - f.rows * 16, 0, 10) + 85 + row * 16 + 8);
+}
+
+// Calls `visit(row, column, cell)` for every cell of the board being played.
+template <typename Visit>
+void each_cell(GameState& game, Visit visit) {
+    mines::Game& board = game.pc.mines.game;
+    for (int r = 0; r < board.field.rows; ++r)
+        for (int c = 0; c < board.field.columns; ++c) visit(r, c, board.at(r, c));
+}
+
+void point_at_mine(GameState& game) {
+    int row = -1, column = -1;
+    each_cell(game, [&](int r, int c, const mines::Cell& cell) {
+        if (row < 0 && cell.mine && cell.mark == mines::Mark::None) row = r, column = c;
+    });
+    if (row >= 0) point_at_cell(game, row, column);
+}
+
+void solve_mines(GameState& game) {
+    int row = -1, column = -1;
+    each_cell(game, [&](int r, int c, mines::Cell& cell) {
+        if (cell.mine || cell.opened) return;
+        if (row < 0)
+            row = r, column = c; // kept closed for the tour's click
+        else
+            cell.opened = true;
+    });
+    if (row >= 0) point_at_cell(game, row, column);
+}
+
 void sit_down(GameState& game, bool hold) {
     // Staged: the mother's surprise and the television lesson put the computer here.
     story_stage(game, true);
@@ -314,9 +379,8 @@ void act(GameState& game, const Step& step) {
             game.input.right_clicked = true;
             break;
         case OpenRun:
-            tour_key(vk::Escape); // closes the menu
             shell_open_run(game);
-            tour_type("pinball");
+            tour_type(step.text);
             break;
         case Key:
             tour_key(step.key);
@@ -386,6 +450,12 @@ void act(GameState& game, const Step& step) {
         }
         case StageDownload:
             game.pc.browser.download.done = std::max(0.0, game.pc.browser.download.total - 2000);
+            break;
+        case PointMine:
+            point_at_mine(game);
+            break;
+        case SolveMines:
+            solve_mines(game);
             break;
         case StandUp: {
             char line[96];

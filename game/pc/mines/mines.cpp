@@ -397,7 +397,7 @@ MinesRect mines_window_rect(const Field& field) {
 }
 
 uint32_t mines_now(const GameState& game) {
-    return static_cast<uint32_t>(game.pc.ui.in.time * 1000.0);
+    return static_cast<uint32_t>(game.world.running_time * 1000.0);
 }
 
 void mines_new_game(GameState& game) {
