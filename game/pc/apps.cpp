@@ -4,12 +4,14 @@
 #include "game/pc/browser/browser.h"
 #include "game/pc/dialup/dialup.h"
 #include "game/pc/fs/documents.h"
+#include "game/pc/solitaire/solitaire.h"
 
 PcApps pc_installed_apps() {
     PcApps apps{};
     apps[KindBrowser] = &browser_app();
     apps[KindDialup] = &dialup_app();
     apps[KindDocuments] = &documents_app();
+    apps[KindSolitaire] = &solitaire_app();
     return apps;
 }
 
