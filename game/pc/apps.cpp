@@ -5,6 +5,7 @@
 #include "game/pc/dialup/dialup.h"
 #include "game/pc/fs/documents.h"
 #include "game/pc/mines/mines.h"
+#include "game/pc/solitaire/solitaire.h"
 
 PcApps pc_installed_apps() {
     PcApps apps{};
@@ -12,6 +13,7 @@ PcApps pc_installed_apps() {
     apps[KindDialup] = &dialup_app();
     apps[KindDocuments] = &documents_app();
     apps[KindMinesweeper] = &mines_app();
+    apps[KindSolitaire] = &solitaire_app();
     return apps;
 }
 

@@ -11,6 +11,7 @@
 #include "game/pc/fs/picture_cache.h"
 #include "game/pc/mines/mines.h"
 #include "game/pc/shell/shell.h"
+#include "game/pc/solitaire/solitaire.h"
 #include "game/pc/ui/pc_ui.h"
 
 #include <array>
@@ -47,6 +48,7 @@ struct PcState {
     DialupState dialup;
     BrowserState browser;
     MinesState mines;
+    SolitaireState solitaire;
     int power = PcOff;
     float power_time = 0;   // seconds in the power state
     bool hold_boot = false; // tours keep the BIOS screen: boot time stops at 2.45 s

@@ -235,6 +235,9 @@ void shell_open_program(GameState& game, Program program) {
         case Program::Minesweeper:
             mines_open(game);
             break;
+        case Program::Solitaire:
+            solitaire_open(game);
+            break;
         default:
             break; // the programs still to come have no window yet
     }
