@@ -4,8 +4,9 @@
 # the hall sees the game's player arrive and hears its chat line; the home tour ("/demohome") walks
 # that citizen's flat, which the server then keeps; the computer tour ("/demoui") boots a fresh
 # citizen's computer and uses its desktop; the files tour ("/demofs") uses Explorer and Notepad
-# there; the dial-up tour ("/demonet") dials the free provider and connects; the audit run ("/audit")
-# writes audit.txt with a clean path check.
+# there; the dial-up tour ("/demonet") dials the free provider and connects; the games tour
+# ("/demosel") plays Minesweeper and Solitaire; the audit run ("/audit") writes audit.txt with a clean
+# path check.
 set -euo pipefail
 game=$1
 server=$2
@@ -114,8 +115,8 @@ for f in shot60_bios.bmp shot61_desktop.bmp shot62_start.bmp shot63_context.bmp 
   [ -s "$data/$f" ] || fail "the computer tour left no $f"
 done
 grep -q '^end: ' "$data/demo.log" || fail "the computer tour's demo.log lacks its end"
-[ "$(python3 "$here/e2e_bluish.py" "$data/shot60_bios.bmp")" -lt 5 ] || fail "the BIOS picture is not dark"
-[ "$(python3 "$here/e2e_bluish.py" "$data/shot61_desktop.bmp")" -gt 80 ] || fail "the desktop picture is not the desktop"
+[ "$(python3 "$here/e2e_colour_share.py" "$data/shot60_bios.bmp")" -lt 5 ] || fail "the BIOS picture is not dark"
+[ "$(python3 "$here/e2e_colour_share.py" "$data/shot61_desktop.bmp")" -gt 80 ] || fail "the desktop picture is not the desktop"
 echo "ok: /demoui"
 
 # The files tour works in the documents folder: Explorer renames and copies there, Notepad saves
@@ -164,6 +165,27 @@ grep -q '^ftpkur=1' "$data/settings.ini" || fail "the downloaded program was not
 ls "$data/Temporary Internet Files"/cache*.htm > /dev/null 2>&1 || fail "no page went to the disk cache"
 grep -q '^desk picture with a 20-KB page with ten pictures: ' "$data/demo.log" || fail "demo.log lacks the page's cost"
 echo "ok: /demoweb"
+
+# The games tour: Minesweeper in progress, lost, and won with a record kept in settings.ini; then
+# Solitaire dealt, a card dragged, its options, and the bouncing cards of a won game.
+timeout 120 "$game" /demosel || fail "the games tour ended with status $?"
+for f in shot140_mines.bmp shot141_lost.bmp shot142_won.bmp shot143_champions.bmp shot144_deal.bmp \
+         shot145_drag.bmp shot146_options.bmp shot147_bounce.bmp; do
+  [ -s "$data/$f" ] || fail "the games tour left no $f"
+done
+python3 - "$data/settings.ini" <<'PY' || fail "the Minesweeper record did not reach settings.ini"
+import sys
+text = open(sys.argv[1], "rb").read().decode("cp1251")
+section = text.split("[mines]", 1)[1].split("\n[", 1)[0]
+keys = dict(line.strip().split("=", 1) for line in section.splitlines() if "=" in line)
+assert keys["name0"] == "Тур" and int(keys["time0"]) < 999, keys
+PY
+[ "$(python3 "$here/e2e_colour_share.py" "$data/shot144_deal.bmp" green)" -gt 50 ] || fail "the deal shows no card table"
+[ "$(python3 "$here/e2e_colour_share.py" "$data/shot147_bounce.bmp" white)" -gt 40 ] ||
+  fail "the won game left no trail of cards"
+grep -q "^desk picture with Solitaire's won animation, its trail full: " "$data/demo.log" ||
+  fail "demo.log lacks the won animation's cost"
+echo "ok: /demosel"
 
 timeout 60 "$game" /audit || fail "the audit ended with status $?"
 grep -q '^PATHS checked 2 loops x 2000 samples + passenger routes vs [0-9]* boxes, 0 overlaps$' "$data/audit.txt" ||

@@ -7,7 +7,9 @@
 // forbidden name, and the wallpaper made of a picture; it logs what the desk's picture costs with
 // both windows and the start menu up; "/demonet" photographs the dial-up window, its refusal without
 // a modem, dialling the free provider, its start page arriving at the modem's pace, the connection
-// and the tray icon's menu.
+// and the tray icon's menu; "/demosel" plays Minesweeper (in progress, lost, won with a record, the
+// champions) and Solitaire (the deal, a drag, the options, the bouncing cards of a won game, whose
+// cost it logs).
 #include "common/keys.h"
 #include "game/app/diagnostics.h"
 #include "game/app/screenshot.h"
@@ -47,6 +49,10 @@ enum Action {
     StageDownload, // the installer coming down is staged as nearly whole
     PointMine,     // the pointer goes to a mine that has no flag
     SolveMines,    // every safe cell but one is opened; the pointer goes to that one
+    OpenSolitaire, // installed, and opened from its desktop icon
+    Press,         // the left button goes down and stays held
+    Release,
+    StageWinnable, // Solitaire's cards all home but the king of clubs, which lies on the waste
     StandUp,
     End,
 };
@@ -207,6 +213,9 @@ constexpr Step kWebSteps[] = {
 // "/demosel": the games. Minesweeper's beginner window stands at (171, 10), its cells from
 // (184, 95); cell (4, 4) is in the middle.
 constexpr int kMidCellX = 256, kMidCellY = 167;
+// Solitaire's window stands at (91, 2): the top card of its last column (six cards down), the waste.
+constexpr int kLastColumnX = 91 + 10 + 6 * 44 + 18, kLastColumnY = 106 + 6 * 5 + 25;
+constexpr int kWasteX = 91 + 54 + 18, kWasteY = 48 + 25;
 constexpr Step kGamesSteps[] = {
     {1, nullptr, SitDownAndBoot},
     {6, nullptr, OpenRun, -1, -1, 0, "winmine"},
@@ -224,6 +233,19 @@ constexpr Step kGamesSteps[] = {
     {1, "shot142_won.bmp", Type, -1, -1, 0, "Тур"},
     {0.5f, nullptr, Key, -1, -1, vk::Return},
     {1, "shot143_champions.bmp", Key, -1, -1, vk::Return},
+    {0.5f, nullptr, OpenSolitaire},
+    {1, nullptr, MeasureDesk, -1, -1, 0, "Solitaire dealt"},
+    {0.5f, "shot144_deal.bmp", Press, kLastColumnX, kLastColumnY},
+    {0.3f, nullptr, Point, 300, 220},
+    {0.3f, "shot145_drag.bmp", Release},
+    {0.5f, nullptr, Click, 105, 33},  // "Игра"
+    {0.5f, nullptr, Click, 120, 117}, // "Параметры..."
+    {1, "shot146_options.bmp", Key, -1, -1, vk::Return},
+    {0.5f, nullptr, StageWinnable},
+    {0.5f, nullptr, Click, kWasteX, kWasteY},
+    {0.2f, nullptr, Click}, // the double click sends the king home: won
+    {12, nullptr, MeasureDesk, -1, -1, 0, "Solitaire's won animation, its trail full"},
+    {0.5f, "shot147_bounce.bmp", Point, 300, 220},
     {1, nullptr, StandUp},
     {2, nullptr, End},
 };
@@ -351,6 +373,20 @@ void solve_mines(GameState& game) {
     if (row >= 0) point_at_cell(game, row, column);
 }
 
+void stage_winnable(GameState& game) {
+    solitaire::Game& table = game.pc.solitaire.game;
+    for (solitaire::Pile& pile : table.piles) pile = {};
+    for (int suit = 0; suit < solitaire::kFoundations; ++suit) {
+        solitaire::Pile& home = table.piles[static_cast<size_t>(solitaire::kFirstFoundation + suit)];
+        for (int rank = solitaire::kAce; rank <= solitaire::kKing; ++rank)
+            home.cards[static_cast<size_t>(home.count++)] =
+                static_cast<solitaire::Card>(suit * 13 + rank) | solitaire::kFaceUp;
+    }
+    solitaire::Pile& clubs = table.piles[solitaire::kFirstFoundation + 3];
+    solitaire::Pile& waste = table.piles[solitaire::kWaste];
+    waste.cards[static_cast<size_t>(waste.count++)] = clubs.cards[static_cast<size_t>(--clubs.count)];
+}
+
 void sit_down(GameState& game, bool hold) {
     // Staged: the mother's surprise and the television lesson put the computer here.
     story_stage(game, true);
@@ -456,6 +492,19 @@ void act(GameState& game, const Step& step) {
             break;
         case SolveMines:
             solve_mines(game);
+            break;
+        case OpenSolitaire:
+            plat::ini_set(game.app.settings_path, "pc", "kosynka", "1");
+            desktop_open_icon(game, 9);
+            break;
+        case Press:
+            game.input.left_clicked = game.input.left_held = true;
+            break;
+        case Release:
+            game.input.left_held = false;
+            break;
+        case StageWinnable:
+            stage_winnable(game);
             break;
         case StandUp: {
             char line[96];

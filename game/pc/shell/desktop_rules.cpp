@@ -229,7 +229,7 @@ TaskbarLayout taskbar_layout(int buttons, int tray, int start_width) {
 }
 
 // [Run]
-RunResult run_command(std::string_view typed) {
+RunResult run_command(std::string_view typed, bool solitaire_installed) {
     struct Command {
         std::string_view name;
         RunAction action;
@@ -238,6 +238,7 @@ RunResult run_command(std::string_view typed) {
         {"notepad", RunAction::Notepad},      {"notepad.exe", RunAction::Notepad},
         {"explorer", RunAction::Explorer},    {"explorer.exe", RunAction::Explorer},
         {"winmine", RunAction::Minesweeper},  {"winmine.exe", RunAction::Minesweeper},
+        {"kosynka", RunAction::Solitaire},    {"kosynka.exe", RunAction::Solitaire},
         {"iexplore", RunAction::Browser},     {"iexplore.exe", RunAction::Browser},
         {"control", RunAction::ControlPanel},
     };
@@ -250,7 +251,7 @@ RunResult run_command(std::string_view typed) {
 
     RunResult result;
     for (const Command& c : kCommands)
-        if (lower == c.name) {
+        if (lower == c.name && (c.action != RunAction::Solitaire || solitaire_installed)) {
             result.action = c.action;
             return result;
         }

@@ -140,7 +140,17 @@ struct TaskbarLayout {
 TaskbarLayout taskbar_layout(int buttons, int tray, int start_width);
 
 // [Run]
-enum class RunAction { Nothing, Notepad, Explorer, Minesweeper, Browser, ControlPanel, Navigate, NotFound };
+enum class RunAction {
+    Nothing,
+    Notepad,
+    Explorer,
+    Minesweeper,
+    Solitaire,
+    Browser,
+    ControlPanel,
+    Navigate,
+    NotFound
+};
 
 struct RunResult {
     RunAction action = RunAction::Nothing;
@@ -149,7 +159,8 @@ struct RunResult {
     std::string message;
 };
 
-// The Run dialog's command. Nothing means the dialog stays open.
-RunResult run_command(std::string_view typed);
+// The Run dialog's command (Solitaire's name counts once it is installed). Nothing means the
+// dialog stays open.
+RunResult run_command(std::string_view typed, bool solitaire_installed);
 
 } // namespace desktop

@@ -308,6 +308,8 @@ TEST(DesktopRun, CommandTable) {
         {"explorer.exe", RunAction::Explorer, ""},
         {"winmine", RunAction::Minesweeper, ""},
         {"WinMine.exe", RunAction::Minesweeper, ""},
+        {"kosynka", RunAction::Solitaire, ""},
+        {"Kosynka.exe", RunAction::Solitaire, ""},
         {"iexplore", RunAction::Browser, ""},
         {"iexplore.exe", RunAction::Browser, ""},
         {"control", RunAction::ControlPanel, ""},
@@ -321,14 +323,16 @@ TEST(DesktopRun, CommandTable) {
         {"www", RunAction::NotFound, ""},
     };
     for (const Case& c : cases) {
-        const RunResult r = run_command(c.typed);
+        const RunResult r = run_command(c.typed, true);
         EXPECT_EQ(r.action, c.action) << c.typed;
         EXPECT_EQ(r.address, c.address) << c.typed;
     }
+    // Solitaire answers to its name only once it is installed.
+    EXPECT_EQ(run_command("kosynka", false).action, RunAction::NotFound);
 }
 
 TEST(DesktopRun, UnknownCommandNamesTheTypedText) {
-    const RunResult r = run_command("%s%n Блокнот  ");
+    const RunResult r = run_command("%s%n Блокнот  ", false);
     EXPECT_EQ(r.action, RunAction::NotFound);
     EXPECT_EQ(r.title, "%s%n Блокнот");
     EXPECT_EQ(r.message, "Не удаётся найти файл «%s%n Блокнот» (или один из его компонентов). Проверьте "
@@ -336,7 +340,7 @@ TEST(DesktopRun, UnknownCommandNamesTheTypedText) {
 
     // Only the first 63 bytes count.
     const std::string long_text = "www." + std::string(70, 'A');
-    EXPECT_EQ(run_command(long_text).address, "http://" + long_text.substr(0, 63));
+    EXPECT_EQ(run_command(long_text, false).address, "http://" + long_text.substr(0, 63));
 }
 
 } // namespace

@@ -19,7 +19,8 @@ void run_the_command(GameState& game) {
     PcShell& shell = game.pc.shell;
     if (shell.run_text.size() > 63) shell.run_text.resize(63);
     PcUi& ui = game.pc.ui;
-    const desktop::RunResult result = desktop::run_command(game.pc.shell.run_text);
+    const desktop::RunResult result =
+        desktop::run_command(game.pc.shell.run_text, game.pc.shell.installed.kosynka);
     if (result.action == desktop::RunAction::Nothing) return;
     ui.modal = ModalKind::None;
     switch (result.action) {
@@ -31,6 +32,9 @@ void run_the_command(GameState& game) {
             break;
         case desktop::RunAction::Minesweeper:
             shell_open_program(game, Program::Minesweeper);
+            break;
+        case desktop::RunAction::Solitaire:
+            shell_open_program(game, Program::Solitaire);
             break;
         case desktop::RunAction::Browser:
             shell_open_program(game, Program::Browser);
