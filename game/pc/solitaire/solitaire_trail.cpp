@@ -3,6 +3,7 @@
 // uploads the rows that changed instead of drawing hundreds of cards.
 #include "game/pc/solitaire/solitaire_local.h"
 
+#include "game/pc/ui/null_painter.h"
 #include "platform/platform.h"
 
 #include <algorithm>
@@ -15,9 +16,9 @@ namespace {
 
 constexpr int kFaceBytes = kCardWidth * kCardHeight * 4;
 
-// Draws into a 32-bit pixel buffer on the CPU. The card drawing uses fill and text only: the other
-// calls draw nothing and measure nothing.
-class CpuPainter final : public PcPainter {
+// Draws into a 32-bit pixel buffer on the CPU. The card drawing uses fill and text only, at fixed
+// places: everything else draws nothing, as the null painter's does.
+class CpuPainter final : public PcNullPainter {
   public:
     explicit CpuPainter(const plat::PixelBuffer& target) : target_(target) {}
     ~CpuPainter() override {
@@ -43,25 +44,9 @@ class CpuPainter final : public PcPainter {
         plat::font_draw_text(made, text, x, y, colour, target_);
     }
 
-    void gradient(int, int, int, int, uint32_t, uint32_t) override {}
-    void triangle(float, float, float, float, float, float, uint32_t) override {}
-    void disc(float, float, float, uint32_t) override {}
-    void line(float, float, float, float, float, uint32_t) override {}
-    void text_up(PcFont, int, int, std::string_view, uint32_t) override {}
-    const std::array<uint8_t, 256>& advance(PcFont) const override { return no_advance_; }
-    int line_height(PcFont) const override { return 0; }
-    int descent(PcFont) const override { return 0; }
-    int center_y(PcFont, int y, int) const override { return y; }
-    void icon(int, int, int, bool, bool) override {}
-    void checker(int, int, int, int) override {}
-    void image(const PcImage&, int, int, int, int) override {}
-    void clip(int, int, int, int) override {}
-    void unclip() override {}
-
   private:
     plat::PixelBuffer target_;
     std::array<plat::FontHandle, kPcFontCount> fonts_{};
-    std::array<uint8_t, 256> no_advance_{};
 };
 
 struct Area {

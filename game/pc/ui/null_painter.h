@@ -1,10 +1,11 @@
 // A painter that draws nothing and only measures text, for running the toolkit's callers where
-// nothing is shown (benchmarks, fuzzing). Its fonts are tables made at construction.
+// nothing is shown (benchmarks, fuzzing), and the base of painters that draw only a little. Its fonts are
+// tables made at construction.
 #pragma once
 
 #include "game/pc/ui/pc_ui.h"
 
-class PcNullPainter final : public PcPainter {
+class PcNullPainter : public PcPainter {
   public:
     // Measures like a proportional font: 4-8 px a printable character, control characters take no
     // room, 16-px lines (36 px in the logo font).
