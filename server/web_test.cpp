@@ -2,6 +2,7 @@
 #include "server/test_support.h"
 #include "server/web.h"
 
+#include "common/base64.h"
 #include "common/cp1251.h"
 
 #include <gtest/gtest.h>
@@ -369,24 +370,6 @@ TEST_F(WebServer, RedirectsDownloadsAndPictureAddressesHaveTheirOwnAnswers) {
         << "the download offer is that and nothing more";
 }
 
-// Standard base64, as the game reads it.
-std::string unbase64(std::string_view text) {
-    static const std::string kDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    uint32_t bits = 0;
-    int count = 0;
-    for (char c : text) {
-        const size_t v = kDigits.find(c);
-        if (v == std::string::npos) continue; // '=' and anything else
-        bits = bits << 6 | static_cast<uint32_t>(v);
-        if ((count += 6) >= 8) {
-            count -= 8;
-            out += static_cast<char>(bits >> count & 0xFF);
-        }
-    }
-    return out;
-}
-
 TEST_F(WebServer, APictureComesInPiecesThatMakeTheFileAgain) {
     const ClientId free = citizen("Viewer"), none = citizen("Dark");
     const ClientId guest = h.guest("10.0.0.9");
@@ -405,7 +388,7 @@ TEST_F(WebServer, APictureComesInPiecesThatMakeTheFileAgain) {
             EXPECT_EQ(lines[i][2], "7500");
             EXPECT_EQ(lines[i][3], std::to_string(i * Web::kPieceBytes));
             EXPECT_LE(lines[i][4].size(), Web::kPieceBytes / 3 * 4);
-            file += unbase64(lines[i][4]);
+            file += base64::decode(lines[i][4]);
         }
         EXPECT_EQ(file, logo()) << address;
     }

@@ -2,6 +2,8 @@
 //        [about: pages] [Help page] [Pictures arriving] [Load log]
 #include "game/pc/browser/browser_rules.h"
 
+#include "common/base64.h"
+
 #include "common/fnv1a.h"
 #include "common/text.h"
 #include "game/pc/dialup/dialup_rules.h"
@@ -1007,40 +1009,12 @@ std::string help_page_html() {
 
 // [Pictures arriving]
 
-std::string base64_decode(std::string_view text) {
-    std::string out;
-    out.reserve(text.size() / 4 * 3 + 3);
-    uint32_t bits = 0;
-    int held = 0;
-    for (char c : text) {
-        int v = -1;
-        if (c >= 'A' && c <= 'Z')
-            v = c - 'A';
-        else if (c >= 'a' && c <= 'z')
-            v = c - 'a' + 26;
-        else if (c >= '0' && c <= '9')
-            v = c - '0' + 52;
-        else if (c == '+')
-            v = 62;
-        else if (c == '/')
-            v = 63;
-        if (v < 0) continue;
-        bits = (bits << 6) | static_cast<uint32_t>(v);
-        held += 6;
-        if (held >= 8) {
-            held -= 8;
-            out.push_back(static_cast<char>((bits >> held) & 0xFF));
-        }
-    }
-    return out;
-}
-
 bool PictureAssembly::add(std::string_view total, std::string_view offset, std::string_view base64) {
     int size = 0, at = 0;
     if (!text::parse_number(total, size, 1, kMaxTotal) || (total_ != 0 && size != total_) ||
         !text::parse_number(offset, at, 0, size - 1))
         return false;
-    const std::string piece = base64_decode(base64);
+    const std::string piece = base64::decode(base64);
     if (piece.size() > static_cast<size_t>(size - at)) return false;
     if (total_ == 0) {
         total_ = size;

@@ -216,9 +216,6 @@ constexpr std::string_view kHelpAddress = "file:///help.htm";
 std::string help_page_html();
 
 // [Pictures arriving]
-// Standard base64; characters outside its alphabet ('=', line breaks...) are skipped.
-std::string base64_decode(std::string_view text);
-
 // One picture's WIMGD pieces put together.
 class PictureAssembly {
   public:

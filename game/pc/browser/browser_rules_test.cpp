@@ -822,15 +822,6 @@ TEST(BrowserHelp, TheHelpPageReadsAsAPage) {
 
 // [Pictures arriving]
 
-TEST(BrowserPictures, Base64SkipsWhatIsNotInItsAlphabet) {
-    EXPECT_EQ(base64_decode("R0lGODlh"), "GIF89a");
-    EXPECT_EQ(base64_decode("R0lG\r\nOD lh=="), "GIF89a");
-    EXPECT_EQ(base64_decode("/+8="), "\xFF\xEF");
-    EXPECT_EQ(base64_decode("QQ=="), "A");
-    EXPECT_EQ(base64_decode("Q"), "");
-    EXPECT_EQ(base64_decode(""), "");
-}
-
 TEST(BrowserPictures, PiecesThatDoNotFitAreRefusedWhole) {
     // "GIF89a" is R0lGODlh; "GIF" is R0lG, "89a" is ODlh.
     const struct {

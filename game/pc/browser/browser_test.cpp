@@ -1,4 +1,5 @@
 // The browser windows over a connected modem: requests and their answers, the waits, the windows.
+#include "common/base64.h"
 #include "game/pc/browser/browser_test_support.h"
 #include "game/pc/shell/shell.h"
 #include "platform/pictures/test_pictures.h"
@@ -57,19 +58,6 @@ TEST_F(BrowserDesk, EnterInTheAddressFieldGoesThere) {
     EXPECT_EQ(sent(), "WGET\t2\thttp://pogoda.free/\n");
 }
 
-std::string base64(std::string_view bytes) {
-    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (size_t i = 0; i < bytes.size(); i += 3) {
-        uint32_t group = 0;
-        for (size_t k = 0; k < 3; ++k)
-            group = group << 8 | (i + k < bytes.size() ? static_cast<uint8_t>(bytes[i + k]) : 0u);
-        for (size_t k = 0; k < 4; ++k)
-            out += k <= bytes.size() - i ? kAlphabet[group >> (18 - 6 * k) & 63] : '=';
-    }
-    return out;
-}
-
 TEST_F(BrowserDesk, APictureIsAskedForAssembledFromItsPiecesDecodedAndKeptOnDisk) {
     const std::string file = test_pictures::make_bmp(
         {.width = 4, .height = 2, .rows = {std::vector<uint8_t>(12, 0x80), std::vector<uint8_t>(12, 0x40)}});
@@ -82,7 +70,7 @@ TEST_F(BrowserDesk, APictureIsAskedForAssembledFromItsPiecesDecodedAndKeptOnDisk
                       "WIMG\thttp://www.frinet.free/c.gif\n");
     const auto piece = [&](std::string_view address, size_t total, size_t offset, std::string_view data) {
         link_dispatch(*game, make_line({"WIMGD", std::string(address), std::to_string(total),
-                                        std::to_string(offset), base64(data)}));
+                                        std::to_string(offset), base64::encode(data)}));
     };
     web::WebPictures& pictures = game->pc.browser.pictures;
     const std::string a = "http://www.frinet.free/a.bmp";
