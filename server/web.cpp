@@ -5,6 +5,7 @@
 #include "log.h"
 #include "web_text.h"
 
+#include "common/base64.h"
 #include "common/cp1251.h"
 #include "common/text.h"
 
@@ -78,22 +79,6 @@ size_t wire_size(std::string_view field) {
 
 bool fits_line(size_t bytes, size_t wire) {
     return bytes <= WebSites::kPageLimit && wire + kLineAroundPage <= dgc::kServerLimits.line_bytes;
-}
-
-std::string base64(std::string_view bytes) {
-    static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    for (size_t i = 0; i < bytes.size(); i += 3) {
-        uint32_t v = static_cast<uint8_t>(bytes[i]) << 16;
-        if (i + 1 < bytes.size()) v |= static_cast<uint8_t>(bytes[i + 1]) << 8;
-        if (i + 2 < bytes.size()) v |= static_cast<uint8_t>(bytes[i + 2]);
-        out += kDigits[v >> 18];
-        out += kDigits[(v >> 12) & 63];
-        out += i + 1 < bytes.size() ? kDigits[(v >> 6) & 63] : '=';
-        out += i + 2 < bytes.size() ? kDigits[v & 63] : '=';
-    }
-    return out;
 }
 
 // The server's own pages for what it cannot show.
@@ -554,6 +539,6 @@ void Web::picture(Player& p, const dgc::Line& line) {
     for (size_t offset = 0; offset < file->size(); offset += kPieceBytes) {
         p.web_pictures.charge(now);
         players_.send(p, {"WIMGD", address, total, std::to_string(offset),
-                          base64(std::string_view(*file).substr(offset, kPieceBytes))});
+                          base64::encode(std::string_view(*file).substr(offset, kPieceBytes))});
     }
 }
