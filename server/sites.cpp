@@ -17,6 +17,10 @@ using site_names::PathProblem;
 
 constexpr std::string_view kHost = "ftp.frinet.free";
 
+// The whole listing goes in one FTPLS line: every entry a path (no leading '/'), ':', six digits, ';'.
+static_assert(Sites::kEntryLimit * (site_names::kPathLimit - 1 + 8) + 64 <= dgc::kServerLimits.line_bytes);
+static_assert(Sites::kFileLimit < 1000000);
+
 const char* const kNoSession = "530 Сначала войдите: сервер, логин и пароль.";
 const char* const kGuest = "530 Хостинг только для жителей: войдите в игру под своим ником.";
 const char* const kUnknownHost = "530 Нет такого сервера. FTP Фринета: ftp.frinet.free.";
