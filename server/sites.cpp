@@ -333,6 +333,7 @@ void Sites::put(Player& p, Session& s, const dgc::Line& line) {
         if (!load(p, s.account, site) || !room_for(p, site, clean, total)) return;
         s.upload_path = clean;
         s.upload_total = total;
+        s.upload.reserve(static_cast<size_t>(total));
     } else if (clean != s.upload_path || total != s.upload_total ||
                offset != static_cast<int64_t>(s.upload.size())) {
         return fail(kOutOfOrder);

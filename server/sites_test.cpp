@@ -417,7 +417,8 @@ TEST_F(Ftp, APlayersSiteIsOnTheWebUnderHisNick) {
     const std::string picture = "GIF89a" + binary(7000);
     for (const auto& [path, bytes] : {std::pair<std::string, std::string>{"/index.htm", "<html>Вася</html>"},
                                       {"/img/kot.gif", picture},
-                                      {"/notes.txt", "a<b"}})
+                                      {"/notes.txt", "a<b"},
+                                      {"/big.htm", std::string(70000, 'x')}})
         ASSERT_EQ(upload(vasya, path, bytes).at(0)[3], "1") << path;
     ASSERT_EQ(open(vanya, "ваня").size(), 1u);
     ASSERT_EQ(upload(vanya, "/index.htm", "<html>Ваня</html>").at(0)[3], "1");
@@ -438,6 +439,7 @@ TEST_F(Ftp, APlayersSiteIsOnTheWebUnderHisNick) {
         {"http://home.frinet.free/~vasya/img/kot.gif", "200", "",
          "<img src=\"http://home.frinet.free/~vasya/img/kot.gif\">"},
         {"http://home.frinet.free/~vasya/notes.txt", "200", "", "<pre>a&lt;b</pre>"},
+        {"http://home.frinet.free/~vasya/big.htm", "500", "", "Страница больше 64 КБ"},
         {"http://home.frinet.free/~vasya/../petya/", "404", "", "Сервер не найден"},
         {"http://home.frinet.free/x/~vasya/", "404", "", "Сервер не найден"},
     };

@@ -494,8 +494,12 @@ Web::Answer Web::player_site(const WebAddress& a, std::string_view address) {
                 "500", notice_page("Ошибка сервера", "Сайт сейчас не открывается. Попробуйте позже."), {}};
     }
     if (site_picture_name(site.path)) return {"200", picture_page(address), {}};
-    if (site_text_name(site.path)) return {"200", text_page(address, bytes), {}};
-    return {"200", std::move(bytes), {}};
+    std::string html = site_text_name(site.path) ? text_page(address, bytes) : std::move(bytes);
+    if (!fits_line(html.size(), wire_size(html)))
+        return {"500",
+                notice_page("Страница слишком большая", "Страница больше 64 КБ: обозреватель её не откроет."),
+                {}};
+    return {"200", std::move(html), {}};
 }
 
 Web::Answer Web::catalogue(const std::string& page) {
