@@ -55,8 +55,9 @@ const SiteEntry* find(const std::vector<SiteEntry>& site, std::string_view path)
 
 // The root ("") is always there.
 bool has_folder(const std::vector<SiteEntry>& site, std::string_view path) {
-    const SiteEntry* e = path.empty() ? nullptr : find(site, path);
-    return path.empty() || (e && e->folder);
+    if (path.empty()) return true;
+    const SiteEntry* e = find(site, path);
+    return e && e->folder;
 }
 
 std::string parent_of(const std::string& path) {
