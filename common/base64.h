@@ -1,14 +1,18 @@
-// Standard base64 (RFC 4648 alphabet, "=" padding), as the protocol's binary pieces travel.
+// Standard base64 ("+", "/", "=" padding), as DGC/1 carries binary pieces (pictures, FTP files).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace base64 {
 
 std::string encode(std::string_view bytes);
-// Characters outside the alphabet ("=", line breaks...) are skipped; a trailing partial group that
-// makes no whole byte is dropped.
+// The bytes of a text read leniently, as the game reads the server's pieces: characters outside the
+// alphabet ("=", line breaks...) are skipped, and a last group too short for a byte is dropped.
 std::string decode(std::string_view text);
+// The bytes of a well-formed text: whole groups of four, padding only at the end; nothing otherwise
+// (what the server takes from a client).
+std::optional<std::string> decode_strict(std::string_view text);
 
 } // namespace base64

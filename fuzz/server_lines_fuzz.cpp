@@ -2,7 +2,7 @@
 // reader (as the network's) hands every line to the GameServer of the unit tests' harness (in-memory
 // database, cheap password hashes, the tests' dial-up providers, jobs run at once). Another player stands in
 // the airport to see what the client does. The first byte picks what the client has already said, so that
-// both the greeting and the entered state are fuzzed.
+// the greeting, the entered state and a citizen on-line are all fuzzed.
 #include "server/test_support.h"
 
 #include <algorithm>
@@ -17,15 +17,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const ClientId other = h.guest("10.0.0.2");
     h.line(other, {"JOIN", "airport"});
 
-    const ClientId id = h.connect("10.0.0.1");
-    const int preamble = data[0] % 4;
-    if (preamble >= 1) h.line(id, {"HELLO", "DGC/1", "118", "win32"});
-    if (preamble == 2) {
-        h.line(id, {"GUEST", ""});
-        h.line(id, {"JOIN", "airport"});
-    } else if (preamble == 3) {
-        h.line(id, {"REG", "Fuzzer", "secret1", "2", "1990", "Omsk", "2.1.2.3.4.1"});
-        h.line(id, {"JOIN", "home"});
+    const int preamble = data[0] % 5;
+    ClientId id = 0;
+    if (preamble == 4) {
+        // A citizen at home whose line is up: the on-line features of the computer, FTP among them.
+        id = h.citizen("Fuzzer");
+        h.line(id, {"WDIAL", "555501"});
+    } else {
+        id = h.connect("10.0.0.1");
+        if (preamble >= 1) h.line(id, {"HELLO", "DGC/1", "118", "win32"});
+        if (preamble == 2) {
+            h.line(id, {"GUEST", ""});
+            h.line(id, {"JOIN", "airport"});
+        } else if (preamble == 3) {
+            h.line(id, {"REG", "Fuzzer", "secret1", "2", "1990", "Omsk", "2.1.2.3.4.1"});
+            h.line(id, {"JOIN", "home"});
+        }
     }
 
     const std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);

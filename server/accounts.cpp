@@ -91,67 +91,81 @@ void Accounts::end_check(const Check& check) {
             checks_in_flight_.erase(it);
 }
 
-void Accounts::login(Player& p, const dgc::Line& line) {
+bool Accounts::attempt_allowed(const Player& p, const Check& check, bool plausible_account) {
     const TimePoint now = players_.now();
-    const auto refuse = [&](const char* code, std::string_view text = {}) {
-        players_.send(p, {"ERR", "LOGIN", code, text});
-    };
-    if (p.auth_pending) return refuse("ratelimit", kBusyText);
-    const std::string nick(line[1]);
-    const Check check{p.address_key, nick_key(nick)};
+    if (login_failures_by_address_.available(check.address, now) &&
+        (!plausible_account || login_failures_by_account_.available(check.failure_key(), now)) &&
+        login_by_address_.take(check.address, now))
+        return true;
+    LOG_WARN("client %u: log-in attempts from %s limited", p.id, p.address.c_str());
+    return false;
+}
+
+bool Accounts::verify(Player& p, const Account& account, const Check& check, std::string_view password,
+                      std::function<void(bool right)> finish) {
+    const TimePoint now = players_.now();
     const std::string pair = check.failure_key();
-    // Nicks are at most 16 characters: a longer one is unknown before it could become a limiter key.
-    const bool plausible = !nick.empty() && nick.size() <= 16;
-    if (!login_failures_by_address_.available(check.address, now) ||
-        (plausible && !login_failures_by_account_.available(pair, now)) ||
-        !login_by_address_.take(check.address, now)) {
-        LOG_WARN("client %u: log-in attempts from %s limited", p.id, p.address.c_str());
-        return refuse("ratelimit", kLoginLimitText);
-    }
-    Account account;
-    const StoreResult found =
-        plausible ? storage_.find_account(check.account, account) : StoreResult::NotFound;
-    if (found == StoreResult::Failed) return refuse("error");
-    if (found == StoreResult::NotFound) {
-        login_failures_by_address_.charge(check.address, now);
-        return refuse("unknown");
-    }
     // A refusal for the server's own lack of room does not count as an attempt.
-    const auto busy = [&] {
+    if (!begin_check(check)) {
         login_by_address_.refund(check.address, now);
-        refuse("ratelimit", kBusyText);
-    };
-    if (!begin_check(check)) return busy();
-    // Counted as a failure until the password proves right.
+        return false;
+    }
     login_failures_by_address_.charge(check.address, now);
     login_failures_by_account_.charge(pair, now);
     auto verified = std::make_shared<bool>(false);
     const ClientId id = p.id;
     p.auth_pending = true;
     const bool queued = runner_.run(
-        [verified, hash = account.password_hash, password = std::string(line[2])]() mutable {
+        [verified, hash = account.password_hash, password = std::string(password)]() mutable {
             *verified = verify_password(hash, password);
             wipe(password);
         },
-        [this, id, verified, account, check] { finish_login(id, *verified, account, check); });
+        [this, id, verified, check, finish = std::move(finish)] {
+            end_check(check);
+            if (*verified) {
+                login_failures_by_address_.refund(check.address, players_.now());
+                login_failures_by_account_.refund(check.failure_key(), players_.now());
+            }
+            if (Player* p = players_.find(id)) p->auth_pending = false;
+            finish(*verified);
+        });
     if (!queued) {
         p.auth_pending = false;
         end_check(check);
         login_failures_by_address_.refund(check.address, now);
         login_failures_by_account_.refund(pair, now);
-        busy();
+        login_by_address_.refund(check.address, now);
     }
+    return queued;
 }
 
-void Accounts::finish_login(ClientId id, bool password_ok, Account account, const Check& check) {
-    end_check(check);
-    if (password_ok) {
-        login_failures_by_address_.refund(check.address, players_.now());
-        login_failures_by_account_.refund(check.failure_key(), players_.now());
+void Accounts::login(Player& p, const dgc::Line& line) {
+    const auto refuse = [&](const char* code, std::string_view text = {}) {
+        players_.send(p, {"ERR", "LOGIN", code, text});
+    };
+    if (p.auth_pending) return refuse("ratelimit", kBusyText);
+    const std::string nick(line[1]);
+    const Check check{p.address_key, nick_key(nick)};
+    // Nicks are at most 16 characters: a longer one is unknown before it could become a limiter key.
+    const bool plausible = !nick.empty() && nick.size() <= 16;
+    if (!attempt_allowed(p, check, plausible)) return refuse("ratelimit", kLoginLimitText);
+    Account account;
+    const StoreResult found =
+        plausible ? storage_.find_account(check.account, account) : StoreResult::NotFound;
+    if (found == StoreResult::Failed) return refuse("error");
+    if (found == StoreResult::NotFound) {
+        login_failures_by_address_.charge(check.address, players_.now());
+        return refuse("unknown");
     }
+    const ClientId id = p.id;
+    if (!verify(p, account, check, line[2],
+                [this, id, account](bool right) { finish_login(id, right, account); }))
+        refuse("ratelimit", kBusyText);
+}
+
+void Accounts::finish_login(ClientId id, bool password_ok, Account account) {
     Player* p = players_.find(id);
     if (!p) return;
-    p->auth_pending = false;
     const auto refuse = [&](const char* code, std::string_view text = {}) {
         players_.send(*p, {"ERR", "LOGIN", code, text});
     };
@@ -167,6 +181,21 @@ void Accounts::finish_login(ClientId id, bool password_ok, Account account, cons
     if (storage_.enter_with_password(account.id, grant(token), account.entries) != StoreResult::Ok)
         return refuse("error");
     hooks_.admit_user(*p, account, token);
+}
+
+void Accounts::check_password(Player& p, std::string_view password,
+                              std::function<void(Player&, PasswordCheck)> done) {
+    if (p.auth_pending) return done(p, PasswordCheck::Busy);
+    const Check check{p.address_key, nick_key(p.nick)};
+    if (!attempt_allowed(p, check, true)) return done(p, PasswordCheck::Limited);
+    Account account;
+    if (storage_.find_account(check.account, account) != StoreResult::Ok)
+        return done(p, PasswordCheck::Failed);
+    const ClientId id = p.id;
+    const auto finish = [this, id, done](bool right) {
+        if (Player* q = players_.find(id)) done(*q, right ? PasswordCheck::Right : PasswordCheck::Wrong);
+    };
+    if (!verify(p, account, check, password, finish)) done(p, PasswordCheck::Busy);
 }
 
 void Accounts::reg(Player& p, const dgc::Line& line) {

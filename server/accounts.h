@@ -12,7 +12,9 @@
 
 #include "common/dgc.h"
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 // What happens to a client once the accounts have let it in; the server implements it.
@@ -43,6 +45,13 @@ class Accounts {
     void login(Player& p, const dgc::Line& line);
     void reg(Player& p, const dgc::Line& line);
     void logout(Player& p, const dgc::Line& line);
+
+    enum class PasswordCheck { Right, Wrong, Limited, Busy, Failed };
+    // Checks a password of the player's own account (the FTP log-in) under the limits of LOGIN, whose
+    // attempts it shares. `done` gets the verdict, at once or later on the event loop; it is not called
+    // when the client has gone by then.
+    void check_password(Player& p, std::string_view password,
+                        std::function<void(Player&, PasswordCheck)> done);
     // Forgets limits that have run out.
     void prune(TimePoint now);
 
@@ -58,7 +67,14 @@ class Accounts {
     bool begin_check(const Check& check);
     void end_check(const Check& check);
 
-    void finish_login(ClientId id, bool password_ok, Account account, const Check& check);
+    // Takes a log-in attempt from the client's address unless its attempts or failures have run out.
+    bool attempt_allowed(const Player& p, const Check& check, bool plausible_account);
+    // Verifies the password on the worker pool, counted as a failure until it proves right; `finish`
+    // gets the verdict on the event loop. False, with the attempt given back, when there is no room
+    // for another check.
+    bool verify(Player& p, const Account& account, const Check& check, std::string_view password,
+                std::function<void(bool right)> finish);
+    void finish_login(ClientId id, bool password_ok, Account account);
     void finish_reg(ClientId id, Account account, const Check& check);
     TokenGrant grant(std::string& token) const;
 

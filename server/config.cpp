@@ -102,6 +102,9 @@ const std::map<std::string, Flag, std::less<>>& flags() {
         {"--reg-per-hour",
          {"N", "new accounts per client address and hour; 0 lifts the per-address limits (default 5)",
           [](std::string_view v, Config& c) { return text::parse_number(v, c.reg_per_hour, 0, 1000000); }}},
+        {"--site-quota",
+         {"KIB", "files one player's site may hold (default 1024)",
+          [](std::string_view v, Config& c) { return text::parse_number(v, c.site_quota_kib, 0, 1 << 20); }}},
         {"--send-queue",
          {"KIB", "data waiting for one client before it counts as not reading and is cut off (default 1024)",
           [](std::string_view v, Config& c) {

@@ -35,6 +35,7 @@ struct Config {
     int pwhash_mem_mib = 64;
     int pwhash_ops = 2;
     int reg_per_hour = 5; // new accounts per address and hour; 0 for no limit
+    int site_quota_kib = 1024;
     int max_clients = 4000;
     // Connections from one address at once (an IPv6 /64 counts as one address): a family or a
     // club shares one address, a single machine should not hold the server's descriptors.

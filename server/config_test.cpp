@@ -18,17 +18,18 @@ TEST(Config, DefaultsAndFlags) {
     EXPECT_EQ(c.http_listen->port, 80);
     EXPECT_EQ(c.db, "dialgrad.db");
 
-    ASSERT_EQ(
-        parse({"--listen", "127.0.0.1:0", "--http-listen=[::1]:8080", "--db", "/tmp/x.db", "--log-level",
-               "debug", "--clock-rate", "60", "--update-notes", reinterpret_cast<const char*>(u8"Новое")},
-              c, message),
-        ParseOutcome::Run)
+    ASSERT_EQ(parse({"--listen", "127.0.0.1:0", "--http-listen=[::1]:8080", "--db", "/tmp/x.db",
+                     "--log-level", "debug", "--clock-rate", "60", "--site-quota", "2048", "--update-notes",
+                     reinterpret_cast<const char*>(u8"Новое")},
+                    c, message),
+              ParseOutcome::Run)
         << message;
     EXPECT_EQ(c.listen.port, 0);
     EXPECT_EQ(c.http_listen->host, "::1");
     EXPECT_EQ(c.http_listen->port, 8080);
     EXPECT_EQ(c.log_level, LogLevel::Debug);
     EXPECT_EQ(c.clock_rate, 60);
+    EXPECT_EQ(c.site_quota_kib, 2048);
     EXPECT_EQ(c.update.notes, "Новое"); // kept in CP1251
     ASSERT_EQ(parse({"--http-listen", "off"}, c, message), ParseOutcome::Run);
     EXPECT_FALSE(c.http_listen);
@@ -48,6 +49,8 @@ TEST(Config, BadArgumentsAreReported) {
         {"--clock-start", "nan"},
         {"--clock-start", "inf"},
         {"--http-listen", "[::1:80"},
+        {"--site-quota", "-1"},
+        {"--site-quota", "2097152"},
     };
     for (const auto& args : bad) {
         Config c;

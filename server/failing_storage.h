@@ -24,6 +24,12 @@ class FailingStorage final : public Storage {
         SaveHome,
         AddGuestEntry,
         LoadGuestEntries,
+        LoadSite,
+        LoadSiteFile,
+        SaveSiteFile,
+        MakeSiteFolder,
+        RemoveSiteEntry,
+        LoadHomePages,
         kCallCount
     };
     static constexpr int kAlways = -1;
@@ -75,6 +81,25 @@ class FailingStorage final : public Storage {
     }
     StoreResult load_guest_entries(size_t count, std::vector<GuestEntry>& entries) override {
         return pass(LoadGuestEntries, [&] { return real_->load_guest_entries(count, entries); });
+    }
+    StoreResult load_site(int64_t account_id, std::vector<SiteEntry>& entries) override {
+        return pass(LoadSite, [&] { return real_->load_site(account_id, entries); });
+    }
+    StoreResult load_site_file(int64_t account_id, std::string_view path, std::string& bytes) override {
+        return pass(LoadSiteFile, [&] { return real_->load_site_file(account_id, path, bytes); });
+    }
+    StoreResult save_site_file(int64_t account_id, std::string_view path, std::string_view bytes,
+                               int64_t now) override {
+        return pass(SaveSiteFile, [&] { return real_->save_site_file(account_id, path, bytes, now); });
+    }
+    StoreResult make_site_folder(int64_t account_id, std::string_view path) override {
+        return pass(MakeSiteFolder, [&] { return real_->make_site_folder(account_id, path); });
+    }
+    StoreResult remove_site_entry(int64_t account_id, std::string_view path, bool folder) override {
+        return pass(RemoveSiteEntry, [&] { return real_->remove_site_entry(account_id, path, folder); });
+    }
+    StoreResult load_home_pages(size_t count, std::vector<std::string>& nicks) override {
+        return pass(LoadHomePages, [&] { return real_->load_home_pages(count, nicks); });
     }
 
   private:

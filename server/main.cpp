@@ -42,6 +42,7 @@ ServerSettings settings_from(const Config& config, Storage& storage) {
     s.accounts.cost.ops = static_cast<uint64_t>(config.pwhash_ops);
     s.accounts.cost.mem_bytes = static_cast<size_t>(config.pwhash_mem_mib) << 20;
     s.accounts.reg_per_hour = config.reg_per_hour;
+    s.sites.quota = int64_t{config.site_quota_kib} << 10;
     return s;
 }
 

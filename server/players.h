@@ -73,7 +73,7 @@ struct Player {
     std::array<uint64_t, 8> web_requests{};
     size_t web_answered = 0;    // requests ever answered; the newest is at (web_answered - 1) % 8
     std::string web_form_token; // put into the forms of the server's pages; made when first needed
-    TokenBucket web_pictures;   // picture pieces that may be sent
+    TokenBucket web_pictures;   // pieces of pictures and FTP downloads that may be sent
 
     bool sees(const Player* other) const;
 };

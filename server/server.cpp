@@ -45,8 +45,9 @@ GameServer::GameServer(Transport& transport, Storage& storage, AsyncRunner& runn
       accounts_(players_, storage, runner, *this, reserved, settings.accounts),
       clock_(settings.clock_start, settings.clock_rate, now),
       homes_(players_, storage, clock_, settings.home), dialup_(players_, homes_, clock_, settings_.dialup),
-      web_(players_, dialup_, settings_.web, clock_, storage), crash_by_address_(1, 1 / kCrashReportGap),
-      last_clock_save_(now) {
+      web_(players_, dialup_, settings_.web, clock_, storage),
+      sites_(players_, storage, accounts_, dialup_, settings_.sites),
+      crash_by_address_(1, 1 / kCrashReportGap), last_clock_save_(now) {
     update_weather(now);
 }
 
@@ -109,6 +110,8 @@ void GameServer::dispatch(Player& p, const dgc::Line& line) {
         web_.post(p, line);
     } else if (name == "WIMG") {
         web_.picture(p, line);
+    } else if (name.starts_with("FTP")) {
+        if (p.entered) sites_.command(p, line);
     } else if (name == "ACT") {
         presence_.act(p, line);
     } else if (name == "CRASH") {
@@ -306,6 +309,7 @@ void GameServer::on_tick(uint64_t tick, TimePoint now) {
         players_.broadcast({"ONLINE", num(players_.entered_count())});
     }
     dialup_.tick();
+    sites_.tick();
     homes_.tick();
     store_crash_reports();
     keep_alive(now);
@@ -335,6 +339,7 @@ void GameServer::keep_alive(TimePoint now) {
 }
 
 void GameServer::end_home(Player& p) {
+    sites_.end_session(p);
     dialup_.session_ended(p);
     homes_.log_out(p);
 }

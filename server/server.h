@@ -9,6 +9,7 @@
 #include "home.h"
 #include "players.h"
 #include "presence.h"
+#include "sites.h"
 #include "web.h"
 #include "world_clock.h"
 
@@ -29,6 +30,7 @@ struct ServerSettings {
     HomeEconomy home;
     DialupTable dialup;
     WebSites web;
+    SiteSettings sites;
 };
 
 class GameServer final : private EntryHooks {
@@ -84,6 +86,7 @@ class GameServer final : private EntryHooks {
     Homes homes_;
     Dialup dialup_;
     Web web_;
+    Sites sites_;
     Weather weather_;
     int64_t weather_hour_ = -1;
     KeyedLimiter crash_by_address_;

@@ -131,6 +131,23 @@ ALTER TABLE homes ADD COLUMN cable_hidden TEXT NOT NULL DEFAULT '';
 ALTER TABLE homes ADD COLUMN caught REAL NOT NULL DEFAULT 0;
 ALTER TABLE homes ADD COLUMN forgiven INTEGER NOT NULL DEFAULT 0;
 )sql"},
+    // Players' sites, published by FTP. The files live here as blobs rather than on disk: every change
+    // is committed before the client hears of it, a file is 200 KB at most and a site takes a small
+    // quota, so the database holds them well, in the same transactions and backups as the accounts.
+    // A folder is a row of its own, so an empty folder exists. The data column is last: a listing
+    // does not read it.
+    {7, R"sql(
+CREATE TABLE site_files(
+    id INTEGER PRIMARY KEY,
+    account INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+    path TEXT NOT NULL,
+    folder INTEGER NOT NULL,
+    size INTEGER NOT NULL,
+    updated INTEGER NOT NULL,
+    data BLOB NOT NULL,
+    UNIQUE(account, path));
+CREATE INDEX site_files_by_path ON site_files(path, updated);
+)sql"},
 };
 
 const char* const kHomeColumns =
@@ -166,6 +183,10 @@ class Statement {
         return *this;
     }
     // CP1251 text, stored as UTF-8.
+    Statement& bind_blob(int i, std::string_view bytes) {
+        sqlite3_bind_blob64(stmt_, i, bytes.data(), bytes.size(), SQLITE_TRANSIENT);
+        return *this;
+    }
     Statement& bind_text(int i, std::string_view cp1251) {
         const std::string utf8 = cp1251::to_utf8(cp1251);
         sqlite3_bind_text(stmt_, i, utf8.data(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
@@ -188,6 +209,11 @@ class Statement {
     std::string text(int col) const {
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
         return p ? cp1251::from_utf8(p) : std::string();
+    }
+
+    std::string blob(int col) const {
+        const auto* p = static_cast<const char*>(sqlite3_column_blob(stmt_, col));
+        return p ? std::string(p, static_cast<size_t>(sqlite3_column_bytes(stmt_, col))) : std::string();
     }
 
   private:
@@ -242,6 +268,23 @@ class SqliteStorage final : public Storage {
                            std::to_string(kGuestEntriesKept) + ")");
         load_guests_ = add("SELECT account, nick, text, game_time, posted FROM guest_book ORDER BY id DESC "
                            "LIMIT ?1");
+        load_site_ = add("SELECT path, folder, size FROM site_files WHERE account = ?1 ORDER BY path");
+        load_site_file_ = add("SELECT data FROM site_files WHERE account = ?1 AND path = ?2 AND folder = 0");
+        // A folder at the path is left as it is: no row changes.
+        save_site_file_ = add("INSERT INTO site_files(account, path, folder, size, updated, data) "
+                              "VALUES(?1, ?2, 0, ?3, ?4, ?5) ON CONFLICT(account, path) DO UPDATE SET "
+                              "size = excluded.size, updated = excluded.updated, data = excluded.data "
+                              "WHERE folder = 0");
+        make_site_folder_ = add("INSERT INTO site_files(account, path, folder, size, updated, data) "
+                                "VALUES(?1, ?2, 1, 0, 0, x'') ON CONFLICT(account, path) DO NOTHING");
+        remove_site_entry_ = add("DELETE FROM site_files WHERE account = ?1 AND path = ?2 AND folder = ?3");
+        // Compared by substr, not LIKE: '_' is a wildcard there and a name character here.
+        remove_site_folder_content_ =
+            add("DELETE FROM site_files WHERE account = ?1 AND substr(path, 1, length(?2) + 1) = ?2 || '/'");
+        load_home_pages_ = add("SELECT accounts.nick FROM site_files JOIN accounts ON accounts.id = "
+                               "site_files.account WHERE site_files.path = 'index.htm' AND site_files.folder "
+                               "= 0 AND accounts.banned = 0 ORDER BY site_files.updated DESC, "
+                               "site_files.account LIMIT ?1");
         begin_ = add("BEGIN IMMEDIATE");
         commit_ = add("COMMIT");
         rollback_ = add("ROLLBACK");
@@ -408,6 +451,65 @@ class SqliteStorage final : public Storage {
         return StoreResult::Ok;
     }
 
+    StoreResult load_site(int64_t account_id, std::vector<SiteEntry>& entries) override {
+        Statement& s = *load_site_;
+        s.bind(1, account_id);
+        std::vector<SiteEntry> found;
+        int rc;
+        while ((rc = s.step()) == SQLITE_ROW) found.push_back({s.text(0), s.integer(1) != 0, s.integer(2)});
+        s.reset();
+        if (rc != SQLITE_DONE) return failed("site");
+        entries = std::move(found);
+        return StoreResult::Ok;
+    }
+
+    StoreResult load_site_file(int64_t account_id, std::string_view path, std::string& bytes) override {
+        Statement& s = *load_site_file_;
+        s.bind(1, account_id).bind_text(2, path);
+        const int rc = s.step();
+        if (rc == SQLITE_ROW) bytes = s.blob(0);
+        s.reset();
+        return rc == SQLITE_ROW    ? StoreResult::Ok
+               : rc == SQLITE_DONE ? StoreResult::NotFound
+                                   : failed("site file");
+    }
+
+    StoreResult save_site_file(int64_t account_id, std::string_view path, std::string_view bytes,
+                               int64_t now) override {
+        Statement& s = *save_site_file_;
+        s.bind(1, account_id).bind_text(2, path).bind(3, static_cast<int64_t>(bytes.size())).bind(4, now);
+        if (!s.bind_blob(5, bytes).run()) return failed("site file");
+        return sqlite3_changes(db_) == 1 ? StoreResult::Ok : StoreResult::Taken;
+    }
+
+    StoreResult make_site_folder(int64_t account_id, std::string_view path) override {
+        if (!make_site_folder_->bind(1, account_id).bind_text(2, path).run()) return failed("site folder");
+        return sqlite3_changes(db_) == 1 ? StoreResult::Ok : StoreResult::Taken;
+    }
+
+    StoreResult remove_site_entry(int64_t account_id, std::string_view path, bool folder) override {
+        return transaction([&] {
+            if (!remove_site_entry_->bind(1, account_id).bind_text(2, path).bind(3, int64_t{folder}).run())
+                return failed("site removal");
+            if (sqlite3_changes(db_) == 0) return StoreResult::NotFound;
+            if (folder && !remove_site_folder_content_->bind(1, account_id).bind_text(2, path).run())
+                return failed("site removal");
+            return StoreResult::Ok;
+        });
+    }
+
+    StoreResult load_home_pages(size_t count, std::vector<std::string>& nicks) override {
+        Statement& s = *load_home_pages_;
+        s.bind(1, static_cast<int64_t>(count));
+        std::vector<std::string> found;
+        int rc;
+        while ((rc = s.step()) == SQLITE_ROW) found.push_back(s.text(0));
+        s.reset();
+        if (rc != SQLITE_DONE) return failed("home pages");
+        nicks = std::move(found);
+        return StoreResult::Ok;
+    }
+
   private:
     Statement* add(const std::string& sql) {
         statements_.push_back(std::make_unique<Statement>(db_, sql.c_str()));
@@ -538,6 +640,13 @@ class SqliteStorage final : public Storage {
     Statement* insert_guest_ = nullptr;
     Statement* trim_guests_ = nullptr;
     Statement* load_guests_ = nullptr;
+    Statement* load_site_ = nullptr;
+    Statement* load_site_file_ = nullptr;
+    Statement* save_site_file_ = nullptr;
+    Statement* make_site_folder_ = nullptr;
+    Statement* remove_site_entry_ = nullptr;
+    Statement* remove_site_folder_content_ = nullptr;
+    Statement* load_home_pages_ = nullptr;
     Statement* begin_ = nullptr;
     Statement* commit_ = nullptr;
     Statement* rollback_ = nullptr;

@@ -1,4 +1,5 @@
 #include "server/crypto.h"
+#include "server/nick.h"
 #include "server/storage.h"
 
 #include <gtest/gtest.h>
@@ -198,7 +199,8 @@ TEST_F(SqliteStorage, ADatabaseFromBeforeHomesIsBroughtUpToDate) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
     EXPECT_EQ(sqlite3_exec(db,
-                           "DROP TABLE guest_book; DROP TABLE homes; DROP INDEX crash_reports_by_source; "
+                           "DROP TABLE site_files; DROP TABLE guest_book; DROP TABLE homes; DROP INDEX "
+                           "crash_reports_by_source; "
                            "ALTER TABLE crash_reports DROP COLUMN source; PRAGMA user_version = 1;",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
@@ -224,7 +226,7 @@ TEST_F(SqliteStorage, AHomeFromBeforeTheCardsKeepsEverythingAndHasNoCards) {
     ASSERT_EQ(storage->save_home(a.id, home), StoreResult::Ok);
     std::vector<const char*> later = kCardColumns; // and the story's, which came later still
     later.insert(later.end(), kStoryColumns.begin(), kStoryColumns.end());
-    downgrade(later, "DROP TABLE guest_book; PRAGMA user_version = 3");
+    downgrade(later, "DROP TABLE site_files; DROP TABLE guest_book; PRAGMA user_version = 3");
     HomeState loaded;
     ASSERT_EQ(storage->load_home(a.id, loaded), StoreResult::Ok);
     home.cards = {};
@@ -242,7 +244,7 @@ TEST_F(SqliteStorage, AHomeFromBeforeTheStoryKeepsEverythingAndStartsTheStory) {
     home.mother.errand = true;
     home.curfew.hidden = "oven";
     ASSERT_EQ(storage->save_home(a.id, home), StoreResult::Ok);
-    downgrade(kStoryColumns, "PRAGMA user_version = 5");
+    downgrade(kStoryColumns, "DROP TABLE site_files; PRAGMA user_version = 5");
     HomeState loaded;
     ASSERT_EQ(storage->load_home(a.id, loaded), StoreResult::Ok);
     home.story = {};
@@ -276,6 +278,66 @@ TEST_F(SqliteStorage, TheGuestBookKeepsItsNewestEntriesNewestFirst) {
     ASSERT_EQ(storage->load_guest_entries(1000, entries), StoreResult::Ok);
     EXPECT_EQ(entries.size(), 300u) << "the oldest are dropped";
     EXPECT_EQ(entries.back().text, "Запись 5");
+}
+
+TEST_F(SqliteStorage, SiteFilesAndFoldersAreKeptPerAccount) {
+    Account a = make("Vasya"), b = make("Petya");
+    ASSERT_EQ(storage->create_account(a, "vasya", grant("a", 1, 9)), StoreResult::Ok);
+    ASSERT_EQ(storage->create_account(b, "petya", grant("b", 1, 9)), StoreResult::Ok);
+    const std::string binary("GIF89a\0\xFF\x98\r\n", 12);
+    for (const char* folder : {"a_c", "abc", "a_c/deep"})
+        ASSERT_EQ(storage->make_site_folder(a.id, folder), StoreResult::Ok) << folder;
+    for (const char* file : {"a_c/x.htm", "a_c/deep/y.gif", "abc/x.htm", "index.htm"})
+        ASSERT_EQ(storage->save_site_file(a.id, file, binary, 5), StoreResult::Ok) << file;
+    ASSERT_EQ(storage->save_site_file(b.id, "index.htm", "<html>b</html>", 6), StoreResult::Ok);
+    ASSERT_EQ(storage->save_site_file(a.id, "index.htm", "<html>a</html>", 4), StoreResult::Ok) << "replaced";
+    EXPECT_EQ(storage->make_site_folder(a.id, "abc"), StoreResult::Taken);
+    EXPECT_EQ(storage->make_site_folder(a.id, "index.htm"), StoreResult::Taken) << "a file is there";
+    EXPECT_EQ(storage->save_site_file(a.id, "abc", "x", 7), StoreResult::Taken) << "a folder is there";
+    reopen();
+
+    std::string bytes;
+    ASSERT_EQ(storage->load_site_file(a.id, "a_c/deep/y.gif", bytes), StoreResult::Ok);
+    EXPECT_EQ(bytes, binary);
+    ASSERT_EQ(storage->load_site_file(a.id, "index.htm", bytes), StoreResult::Ok);
+    EXPECT_EQ(bytes, "<html>a</html>");
+    EXPECT_EQ(storage->load_site_file(a.id, "abc", bytes), StoreResult::NotFound) << "a folder is no file";
+    EXPECT_EQ(storage->load_site_file(b.id, "abc/x.htm", bytes), StoreResult::NotFound);
+    std::vector<SiteEntry> site;
+    ASSERT_EQ(storage->load_site(a.id, site), StoreResult::Ok);
+    ASSERT_EQ(site.size(), 7u);
+    EXPECT_EQ(site[0].path, "a_c");
+    EXPECT_TRUE(site[0].folder);
+    EXPECT_EQ(site[6].path, "index.htm");
+    EXPECT_EQ(site[6].size, 14);
+
+    EXPECT_EQ(storage->remove_site_entry(a.id, "abc", false), StoreResult::NotFound) << "not a file";
+    EXPECT_EQ(storage->remove_site_entry(a.id, "index.htm", true), StoreResult::NotFound) << "not a folder";
+    EXPECT_EQ(storage->remove_site_entry(b.id, "a_c", true), StoreResult::NotFound) << "another site";
+    ASSERT_EQ(storage->remove_site_entry(a.id, "a_c", true), StoreResult::Ok);
+    ASSERT_EQ(storage->remove_site_entry(a.id, "abc/x.htm", false), StoreResult::Ok);
+    ASSERT_EQ(storage->load_site(a.id, site), StoreResult::Ok);
+    std::vector<std::string> paths;
+    for (const SiteEntry& e : site) paths.push_back(e.path);
+    EXPECT_EQ(paths, (std::vector<std::string>{"abc", "index.htm"})) << "'_' is no wildcard";
+}
+
+TEST_F(SqliteStorage, HomePagesAreTheSitesWithAnIndexNewestFirst) {
+    std::vector<Account> accounts;
+    for (const char* nick : {"Anya", "Borya", "Vitya", "Galya"}) {
+        accounts.push_back(make(nick));
+        ASSERT_EQ(storage->create_account(accounts.back(), nick_key(nick), grant(nick, 1, 9)),
+                  StoreResult::Ok);
+    }
+    ASSERT_EQ(storage->save_site_file(accounts[0].id, "index.htm", "a", 10), StoreResult::Ok);
+    ASSERT_EQ(storage->save_site_file(accounts[1].id, "index.htm", "b", 30), StoreResult::Ok);
+    ASSERT_EQ(storage->save_site_file(accounts[2].id, "site/index.htm", "c", 40), StoreResult::Ok);
+    ASSERT_EQ(storage->save_site_file(accounts[3].id, "index.htm", "d", 20), StoreResult::Ok);
+    std::vector<std::string> nicks;
+    ASSERT_EQ(storage->load_home_pages(10, nicks), StoreResult::Ok);
+    EXPECT_EQ(nicks, (std::vector<std::string>{"Borya", "Galya", "Anya"}));
+    ASSERT_EQ(storage->load_home_pages(1, nicks), StoreResult::Ok);
+    EXPECT_EQ(nicks, (std::vector<std::string>{"Borya"}));
 }
 
 TEST_F(SqliteStorage, TextIsBoundNotSpliced) {

@@ -50,6 +50,13 @@ struct GuestEntry {
     int64_t posted = 0;   // and the wall clock's
 };
 
+// One file or folder of a player's site.
+struct SiteEntry {
+    std::string path; // lower case, without a leading '/'
+    bool folder = false;
+    int64_t size = 0; // bytes of a file
+};
+
 enum class StoreResult { Ok, Taken, NotFound, Failed };
 
 class Storage {
@@ -79,6 +86,19 @@ class Storage {
     virtual StoreResult add_guest_entry(const GuestEntry& entry) = 0;
     // The newest `count` entries, newest first.
     virtual StoreResult load_guest_entries(size_t count, std::vector<GuestEntry>& entries) = 0;
+    // Every file and folder of the account's site, in the order of their paths.
+    virtual StoreResult load_site(int64_t account_id, std::vector<SiteEntry>& entries) = 0;
+    // NotFound when the site has no file at `path`.
+    virtual StoreResult load_site_file(int64_t account_id, std::string_view path, std::string& bytes) = 0;
+    // Writes the file, replacing one at `path`; Taken when a folder is there.
+    virtual StoreResult save_site_file(int64_t account_id, std::string_view path, std::string_view bytes,
+                                       int64_t now) = 0;
+    // Taken when a file or folder is at `path`.
+    virtual StoreResult make_site_folder(int64_t account_id, std::string_view path) = 0;
+    // Removes the file, or the folder with everything in it; NotFound when none of that kind is there.
+    virtual StoreResult remove_site_entry(int64_t account_id, std::string_view path, bool folder) = 0;
+    // The nicks of the accounts, banned ones left out, whose site has an index.htm, the newest first.
+    virtual StoreResult load_home_pages(size_t count, std::vector<std::string>& nicks) = 0;
 };
 
 // SQLite in WAL mode. Null (with `error` set) when the database cannot be opened or set up.

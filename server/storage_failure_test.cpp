@@ -272,4 +272,37 @@ TEST(StorageFailure, AGuestBookEntryThatCannotBeStoredIsNotAcknowledgedNorCounte
     EXPECT_EQ(entries[0].text, "Третья");
 }
 
+TEST(StorageFailure, AnFtpChangeThatCannotBeStoredIsRefusedAndNeverAcknowledged) {
+    FailingHarness h;
+    const ClientId a = h.citizen("Author");
+    h.line(a, {"WDIAL", "555501"});
+    h.take(a);
+    ASSERT_EQ(h.send(a, {"FTPOPEN", "ftp.frinet.free", "Author", "secret1"}).size(), 1u);
+    ASSERT_EQ(h.send(a, {"FTPMKD", "/keep"}).size(), 2u);
+    ASSERT_EQ(h.send(a, {"FTPPUT", "/keep/a.htm", "1", "0", "eA=="}).size(), 2u);
+    struct Case {
+        Db::Call call;
+        std::vector<std::string_view> command;
+    };
+    const Case cases[] = {
+        {Db::SaveSiteFile, {"FTPPUT", "/b.htm", "1", "0", "eA=="}},
+        {Db::SaveSiteFile, {"FTPPUT", "/keep/a.htm", "0", "0", ""}},
+        {Db::MakeSiteFolder, {"FTPMKD", "/new"}},
+        {Db::RemoveSiteEntry, {"FTPDEL", "/keep/a.htm"}},
+        {Db::RemoveSiteEntry, {"FTPRMD", "/keep", "r"}},
+        {Db::LoadSite, {"FTPPUT", "/c.htm", "1", "0", "eA=="}},
+        {Db::LoadSite, {"FTPLIST"}},
+        {Db::LoadSiteFile, {"FTPGET", "/keep/a.htm"}},
+    };
+    for (const Case& c : cases) {
+        h.db->fail(c.call, 1);
+        EXPECT_EQ(h.send(a, c.command),
+                  (std::vector<Fields>{{"FTPERR", "451 Ошибка на сервере. Попробуйте позже."}}))
+            << c.command[0] << " " << c.command[1];
+    }
+    EXPECT_EQ(h.send(a, {"FTPLIST"}), (std::vector<Fields>{{"FTPLS", "1", "1048576", "", "keep/a.htm:1;"}}));
+    EXPECT_EQ(h.send(a, {"FTPLIST", "/"}),
+              (std::vector<Fields>{{"FTPDIR", "/", "1", "1048576", "", "keep:0:1;"}}));
+}
+
 } // namespace

@@ -3,6 +3,7 @@
 #include "content_file.h"
 #include "crypto.h"
 #include "log.h"
+#include "sites.h"
 #include "web_text.h"
 
 #include "common/base64.h"
@@ -22,6 +23,9 @@ constexpr int64_t kDownloadSizeLimit = 16 << 20;
 // The pages whose answer the server makes: their file is the template it fills in.
 constexpr std::string_view kSearchHost = "www.start.net", kSearchPath = "search";
 constexpr std::string_view kGuestHost = "gb.frinet.free", kGuestPath = "index.htm";
+// Players' sites live at home.frinet.free/~nick/; its catalogue page lists those with a home page.
+constexpr std::string_view kHomeHost = "home.frinet.free", kCatalogPath = "catalog.htm";
+constexpr size_t kCatalogShown = 500;
 
 // The WPAGE line around a page: name, request number, the longest address (every character three
 // UTF-8 bytes at most), status, declared size, five separators, the LF and the encoder's 4-byte stop.
@@ -31,16 +35,28 @@ bool host_char(char c) {
     return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '_';
 }
 
-// Site names as the content folder spells them: lower case, no empty or dot-only component.
+// One name of a host or a path: no empty or dot-only one.
+bool good_part(std::string_view part) {
+    return !part.empty() && std::all_of(part.begin(), part.end(), host_char) &&
+           part.find_first_not_of('.') != std::string_view::npos;
+}
+
+// The nick of "~nick", a player's site, lowered: Latin or Cyrillic letters, digits, '.', '-', '_'.
+bool site_owner(std::string_view nick) {
+    return !nick.empty() && nick.size() <= 16 && std::all_of(nick.begin(), nick.end(), [](char c) {
+        return host_char(c) || static_cast<unsigned char>(c) >= 0xE0 || c == '\xB8';
+    });
+}
+
+// Site names as the content folder spells them, lower case; a path may begin with a player's "~nick".
 bool good_name(std::string_view name, bool path) {
     if (name.empty() || name.size() > (path ? kPathLimit : kHostLimit)) return false;
-    for (char c : name)
-        if (!host_char(c) && !(path && c == '/')) return false;
-    size_t start = 0;
-    while (start <= name.size()) {
+    if (!path) return good_part(name);
+    for (size_t start = 0; start <= name.size();) {
         const size_t end = std::min(name.find('/', start), name.size());
         const std::string_view part = name.substr(start, end - start);
-        if (part.empty() || part.find_first_not_of('.') == std::string_view::npos) return false;
+        if (start == 0 && part.starts_with('~') ? !site_owner(part.substr(1)) : !good_part(part))
+            return false;
         start = end + 1;
     }
     return true;
@@ -59,6 +75,30 @@ bool ends_with(std::string_view s, std::string_view end) {
 
 bool picture_name(std::string_view path) {
     return ends_with(path, ".gif") || ends_with(path, ".jpg") || ends_with(path, ".jpeg");
+}
+
+// The types of a player's files that the browser asks for as pictures, and those shown as plain text.
+bool site_picture_name(std::string_view path) {
+    return picture_name(path) || ends_with(path, ".png") || ends_with(path, ".bmp") ||
+           ends_with(path, ".ico") || ends_with(path, ".cur");
+}
+
+bool site_text_name(std::string_view path) {
+    return ends_with(path, ".txt") || ends_with(path, ".css") || ends_with(path, ".js");
+}
+
+// A player's site address: "~nick" and the path in the site ("index.htm" for its root); `slash`
+// is false for "~nick" alone.
+struct SiteAddress {
+    std::string nick, path;
+    bool slash = false;
+};
+
+std::optional<SiteAddress> site_address(const WebAddress& a) {
+    if (a.host != kHomeHost || !a.path.starts_with('~')) return std::nullopt;
+    const size_t slash = a.path.find('/');
+    if (slash == std::string::npos) return SiteAddress{a.path.substr(1), {}, false};
+    return SiteAddress{a.path.substr(1, slash - 1), a.path.substr(slash + 1), true};
 }
 
 // How an address is written back: a folder without its "index.htm".
@@ -129,6 +169,12 @@ std::string picture_page(std::string_view address) {
     return "<html><head><title>" + escape_html(address) +
            "</title></head>\n<body bgcolor=\"#FFFFFF\">\n<img src=\"" + escape_html(address) +
            "\">\n</body></html>\n";
+}
+
+std::string text_page(std::string_view address, std::string_view text) {
+    return "<html><head><title>" + escape_html(address) +
+           "</title></head>\n<body bgcolor=\"#FFFFFF\">\n<pre>" + escape_html(text) +
+           "</pre>\n</body></html>\n";
 }
 
 std::string refused_form_page() {
@@ -413,6 +459,7 @@ Web::Answer Web::answer(Player& p, std::string_view address, const std::string* 
     WebAddress a;
     if (!parse_web_address(address, a)) return {"404", no_server_page(address), {}};
     if (!reaches(reach, a.host)) return {"403", out_of_zone_page(reach, a.host), {}};
+    if (site_address(a)) return player_site(a, address);
     if (const std::optional<WebRedirect> r = sites_.redirect(a))
         return {std::to_string(r->status), moved_page(*r), r->address};
     if (const WebDownload* d = sites_.download(a))
@@ -422,7 +469,61 @@ Web::Answer Web::answer(Player& p, std::string_view address, const std::string* 
     if (!page) return {"404", sites_.has_host(a.host) ? no_page_page(a) : no_server_page(address), {}};
     if (a.host == kSearchHost && a.path == kSearchPath) return search(a, *page);
     if (a.host == kGuestHost && a.path == kGuestPath) return guest_book(p, *page, post_data);
+    if (a.host == kHomeHost && a.path == kCatalogPath) return catalogue(*page);
     return {"200", *page, {}};
+}
+
+Web::Answer Web::player_site(const WebAddress& a, std::string_view address) {
+    const SiteAddress site = *site_address(a);
+    // A folder's address ends in '/', so that the names in its pages lead into it.
+    const auto folder = [&](const std::string& path) {
+        const WebRedirect r{302, address_of(kHomeHost, path + "/")};
+        return Answer{"302", moved_page(r), r.address};
+    };
+    if (!site.slash) return folder(a.path);
+    std::string bytes;
+    switch (find_site_file(storage_, site.nick, site.path, bytes)) {
+        case SiteFile::Found:
+            break;
+        case SiteFile::Folder:
+            return folder(a.path);
+        case SiteFile::Missing:
+            return {"404", no_page_page(a), {}};
+        case SiteFile::Failed:
+            return {
+                "500", notice_page("Ошибка сервера", "Сайт сейчас не открывается. Попробуйте позже."), {}};
+    }
+    if (site_picture_name(site.path)) return {"200", picture_page(address), {}};
+    std::string html = site_text_name(site.path) ? text_page(address, bytes) : std::move(bytes);
+    if (!fits_line(html.size(), wire_size(html)))
+        return {"500",
+                notice_page("Страница слишком большая", "Страница больше 64 КБ: обозреватель её не откроет."),
+                {}};
+    return {"200", std::move(html), {}};
+}
+
+Web::Answer Web::catalogue(const std::string& page) {
+    std::vector<std::string> nicks;
+    std::string list;
+    if (storage_.load_home_pages(kCatalogShown, nicks) != StoreResult::Ok) {
+        list = "<p>Список сейчас не читается. Загляните позже.</p>\n";
+    } else if (nicks.empty()) {
+        list = "<p>Здесь пока нет ни одного сайта. Ваш может стать первым!</p>\n";
+    } else {
+        size_t bytes = page.size(), wire = wire_size(page);
+        for (const std::string& nick : nicks) {
+            const std::string href = "http://home.frinet.free/~" + escape_html(text::lower_1251(nick)) + "/";
+            const std::string one =
+                "<li><a href=\"" + href + "\"><b>" + escape_html(nick) + "</b></a> — " + href + "</li>\n";
+            const size_t one_wire = wire_size(one);
+            if (!fits_line(bytes + one.size(), wire + one_wire)) break;
+            bytes += one.size();
+            wire += one_wire;
+            list += one;
+        }
+        list = "<ul>\n" + list + "</ul>\n";
+    }
+    return {"200", fill_template(page, {{"sites", list}}), {}};
 }
 
 // The search page: the results for `q` (on sites of the zone `where` = "free" only, when asked).
@@ -526,10 +627,17 @@ void Web::picture(Player& p, const dgc::Line& line) {
     const std::string_view address = line[1].substr(0, kAddressLimit);
     const LineReach reach = p.user ? dialup_.line_reach(p.account) : LineReach{};
     WebAddress a;
-    const std::string* file =
-        reach.reach != Reach::None && parse_web_address(address, a) && reaches(reach, a.host)
-            ? sites_.picture(a)
-            : nullptr;
+    std::string loaded; // a player's picture
+    const std::string* file = nullptr;
+    if (reach.reach != Reach::None && parse_web_address(address, a) && reaches(reach, a.host)) {
+        if (const std::optional<SiteAddress> site = site_address(a)) {
+            if (site->slash && site_picture_name(site->path) &&
+                find_site_file(storage_, site->nick, site->path, loaded) == SiteFile::Found)
+                file = &loaded;
+        } else {
+            file = sites_.picture(a);
+        }
+    }
     const TimePoint now = players_.now();
     if (!file || !p.web_pictures.available(now)) {
         players_.send(p, {"WIMGERR", address});

@@ -1,7 +1,8 @@
 // The in-game web: the sites the server holds (content/web, loaded at start) and its answers to the
 // browser: WGET and WPOST with one WPAGE line holding the whole page, WIMG with the picture in WIMGD
 // pieces. Besides pages the sites have pictures, host aliases and moved pages (redirects), programs
-// to download (status 290), a search over all pages and a guest book.
+// to download (status 290), a search over all pages, a guest book, and the players' own sites with
+// their catalogue.
 #pragma once
 
 #include "dialup.h"
@@ -105,7 +106,8 @@ class Web {
 
     Web(Players& players, const Dialup& dialup, const WebSites& sites, const GameClock& clock,
         Storage& storage)
-        : players_(players), dialup_(dialup), sites_(sites), clock_(clock), guest_book_(storage) {}
+        : players_(players), dialup_(dialup), sites_(sites), clock_(clock), storage_(storage),
+          guest_book_(storage) {}
 
     // WGET number address and WPOST number address data: one WPAGE, or nothing for a malformed or
     // repeated request number.
@@ -126,6 +128,10 @@ class Web {
     Answer answer(Player& p, std::string_view address, const std::string* post_data);
     Answer search(const WebAddress& a, const std::string& page);
     Answer guest_book(Player& p, const std::string& page, const std::string* post_data);
+    // A file of a player's site, at http://home.frinet.free/~nick/path.
+    Answer player_site(const WebAddress& a, std::string_view address);
+    // The players' home pages listed in the page.
+    Answer catalogue(const std::string& page);
     std::string guest_book_page(Player& p, const std::string& page, std::string_view message,
                                 std::string_view text);
 
@@ -133,5 +139,6 @@ class Web {
     const Dialup& dialup_;
     const WebSites& sites_;
     const GameClock& clock_;
+    Storage& storage_;
     GuestBook guest_book_;
 };

@@ -51,6 +51,17 @@ TEST(WebAddress, HostAndPathAreFoundWhateverTheCaseThePortTheQueryAndTheFragment
         {"http://user@a.free/", "", ""},
         {"http://a.free\\x", "", ""},
         {"http://сайт.free/", "", ""},
+        {"http://home.frinet.free/~Vasya/", "home.frinet.free", "~vasya/index.htm"},
+        {"http://home.frinet.free/~Вася/Img/A.GIF", "home.frinet.free", "~вася/img/a.gif"},
+        {"http://home.frinet.free/~vasya", "home.frinet.free", "~vasya"},
+        {"http://home.frinet.free/~", "", ""},
+        {"http://home.frinet.free/~/", "", ""},
+        {"http://home.frinet.free/a/~vasya/", "", ""},
+        {"http://home.frinet.free/~va~sya/", "", ""},
+        {"http://home.frinet.free/~vasya/~x.htm", "", ""},
+        {"http://home.frinet.free/~vasya_12345678901/", "", ""}, // longer than a nick
+        {"http://home.frinet.free/~va sya/", "", ""},
+        {"http://home~.free/", "", ""},
     };
     for (const Case& c : cases) {
         WebAddress a;
