@@ -11,7 +11,6 @@ namespace {
 
 constexpr size_t kFieldDigits = 4;
 constexpr int kFieldH = 21;
-constexpr int kRowNameW = 150; // the champions' names column
 
 void label(PcUi& ui, int x, int y, int h, std::string_view text) {
     ui.painter->text(PcFont::Normal, x, ui.painter->center_y(PcFont::Normal, y, h), text, pc_colour::black);
