@@ -16,10 +16,10 @@ size_t count(const std::string& text, const std::string& what) {
 TEST(Dispatch, LinesNoPartTakesAreNotedOncePerName) {
     auto game = std::make_unique<GameState>();
     dgc::Decoder decoder;
-    for (const char* raw : {"POPLS\t1\tx", "POPLS\t2\ty", "FTPOK\t230", "CQMSG\t1"})
+    for (const char* raw : {"POPLS\t1\tx", "POPLS\t2\ty", "MSENT\t230", "CQMSG\t1"})
         link_dispatch(*game, decoder.decode(raw));
     EXPECT_EQ(count(game->app.diag_log, "unhandled server line: POPLS"), 1u);
-    EXPECT_EQ(count(game->app.diag_log, "unhandled server line: FTPOK"), 1u);
+    EXPECT_EQ(count(game->app.diag_log, "unhandled server line: MSENT"), 1u);
     EXPECT_EQ(count(game->app.diag_log, "unhandled server line: CQMSG"), 1u);
     // The set of noted names is bounded, whatever a server sends.
     for (int i = 0; i < 500; ++i) {

@@ -4,6 +4,7 @@
 #include "game/pc/browser/browser.h"
 #include "game/pc/dialup/dialup.h"
 #include "game/pc/fs/documents.h"
+#include "game/pc/ftp/ftp.h"
 #include "game/pc/mines/mines.h"
 #include "game/pc/solitaire/solitaire.h"
 
@@ -12,6 +13,7 @@ PcApps pc_installed_apps() {
     apps[KindBrowser] = &browser_app();
     apps[KindDialup] = &dialup_app();
     apps[KindDocuments] = &documents_app();
+    apps[KindFtp] = &ftp_app();
     apps[KindMinesweeper] = &mines_app();
     apps[KindSolitaire] = &solitaire_app();
     return apps;

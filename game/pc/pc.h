@@ -9,6 +9,7 @@
 #include "game/pc/fs/documents.h"
 #include "game/pc/fs/pcfs.h"
 #include "game/pc/fs/picture_cache.h"
+#include "game/pc/ftp/ftp.h"
 #include "game/pc/mines/mines.h"
 #include "game/pc/shell/shell.h"
 #include "game/pc/solitaire/solitaire.h"
@@ -48,6 +49,7 @@ struct PcState {
     DialupState dialup;
     BrowserState browser;
     MinesState mines;
+    FtpState ftp;
     SolitaireState solitaire;
     int power = PcOff;
     float power_time = 0;   // seconds in the power state

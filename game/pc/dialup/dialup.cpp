@@ -11,6 +11,7 @@
 #include "game/net/link.h"
 #include "game/pc/apps.h"
 #include "game/pc/browser/browser.h"
+#include "game/pc/ftp/ftp.h"
 
 #include <algorithm>
 #include <cmath>
@@ -214,6 +215,7 @@ void dialup_open_window(GameState& game) {
 void dialup_frame(GameState& game, float dt) {
     apply(game, frame(state(game).modem, dt, link_up(game)));
     browser_frame(game, dt);
+    ftp_frame(game, dt);
 }
 
 void dialup_hang_up(GameState& game, std::string_view text) {

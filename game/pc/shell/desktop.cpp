@@ -238,6 +238,9 @@ void shell_open_program(GameState& game, Program program) {
         case Program::Solitaire:
             solitaire_open(game);
             break;
+        case Program::Ftp:
+            ftp_open_window(game);
+            break;
         default:
             break; // the programs still to come have no window yet
     }

@@ -99,8 +99,8 @@ bool windows_escape(GameState& game) {
         const PcApp* app = app_of(game, kind);
         return app && app->escape && app->escape(game);
     };
-    return (target == TargetMail && offer(KindMail)) || offer(KindDocuments) ||
-           (target == TargetBrowser && offer(KindBrowser));
+    return (target == TargetMail && offer(KindMail)) || (target == TargetFtp && offer(KindFtp)) ||
+           offer(KindDocuments) || (target == TargetBrowser && offer(KindBrowser));
 }
 
 std::vector<TaskButton> windows_task_buttons(const GameState& game) {

@@ -289,7 +289,9 @@ int pc_text_wrapped(PcUi& ui, PcFont font, int x, int y, int width, int line_hei
                     uint32_t colour);
 // The number of lines pc_text_wrapped draws.
 int pc_text_line_count(const PcPainter& painter, PcFont font, std::string_view text, int width);
-bool pc_button(PcUi& ui, int x, int y, int w, int h, std::string_view label, bool enabled);
+// `available` false draws it embossed, and it takes no click.
+bool pc_button(PcUi& ui, int x, int y, int w, int h, std::string_view label, bool enabled,
+               bool available = true);
 bool pc_dialog_button(PcUi& ui, int x, int y, int w, std::string_view label, bool available, bool enabled);
 // A toolbar's flat button, as wide as its label + 14 and 22 high: outlined while the pointer is
 // over it, pressed while held, embossed when unavailable. True when clicked.

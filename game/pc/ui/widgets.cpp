@@ -207,8 +207,8 @@ bool push_button(PcUi& ui, int x, int y, int w, int h, std::string_view label, b
 
 } // namespace
 
-bool pc_button(PcUi& ui, int x, int y, int w, int h, std::string_view label, bool enabled) {
-    return push_button(ui, x, y, w, h, label, true, enabled, 0.5f);
+bool pc_button(PcUi& ui, int x, int y, int w, int h, std::string_view label, bool enabled, bool available) {
+    return push_button(ui, x, y, w, h, label, available, enabled, 0.5f);
 }
 
 bool pc_dialog_button(PcUi& ui, int x, int y, int w, std::string_view label, bool available, bool enabled) {
