@@ -199,6 +199,17 @@ void log_queued(Session& s, std::string_view what) {
                         kilobytes(s.queue.bytes_queued), " КБ."));
 }
 
+// A fresh transfer of the queue entry's file.
+Transfer& begin_transfer(Session& s, TransferState state, const QueueEntry& entry) {
+    Transfer& t = s.transfer;
+    t = Transfer{};
+    t.state = state;
+    t.remote = entry.remote;
+    t.local = entry.local;
+    t.total = entry.size;
+    return t;
+}
+
 void start_upload(Session& s, Host& host, QueueEntry& entry) {
     std::string data;
     if (!host.read_file(entry.local, data, static_cast<size_t>(kFileLimit) + 1)) {
@@ -211,12 +222,7 @@ void start_upload(Session& s, Host& host, QueueEntry& entry) {
     }
     s.queue.bytes_queued += static_cast<int64_t>(data.size()) - entry.size;
     entry.size = static_cast<int64_t>(data.size());
-    Transfer& t = s.transfer;
-    t = Transfer{};
-    t.state = TransferState::Upload;
-    t.remote = entry.remote;
-    t.local = entry.local;
-    t.total = entry.size;
+    Transfer& t = begin_transfer(s, TransferState::Upload, entry);
     t.data = std::move(data);
     log_line(s, cat("STOR ", t.remote, " (", t.total, " байт)"));
 }
@@ -287,12 +293,7 @@ void queue_step(Session& s, Host& host) {
         case Job::Download: {
             ++q.position;
             ++q.files_started;
-            Transfer& t = s.transfer;
-            t = Transfer{};
-            t.state = TransferState::Download;
-            t.remote = e.remote;
-            t.local = e.local;
-            t.total = e.size;
+            begin_transfer(s, TransferState::Download, e);
             host.send({"FTPGET", wire_path(e.remote)});
             log_line(s, cat("RETR ", e.remote, " (", e.size, " байт)"));
             break;
