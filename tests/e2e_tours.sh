@@ -5,7 +5,8 @@
 # that citizen's flat, which the server then keeps; the computer tour ("/demoui") boots a fresh
 # citizen's computer and uses its desktop; the files tour ("/demofs") uses Explorer and Notepad
 # there; the dial-up tour ("/demonet") dials the free provider and connects; the games tour
-# ("/demosel") plays Minesweeper and Solitaire; the audit run ("/audit") writes audit.txt with a clean
+# ("/demosel") plays Minesweeper and Solitaire; the publishing tour ("/demoftp") puts a site on the
+# server over FTP and a second player reads it; the audit run ("/audit") writes audit.txt with a clean
 # path check.
 set -euo pipefail
 game=$1
@@ -186,6 +187,35 @@ PY
 grep -q "^desk picture with Solitaire's won animation, its trail full: " "$data/demo.log" ||
   fail "demo.log lacks the won animation's cost"
 echo "ok: /demosel"
+
+# The publishing tour sends a small site over FTP at the modem's pace, replaces its page, makes and
+# deletes a folder, and opens the site in the browser; a scripted second player, on his own line,
+# is then served the newer page from the server.
+timeout 180 "$game" /demoftp || fail "the publishing tour ended with status $?"
+for f in shot120_ftp.bmp shot121_login.bmp shot122_connected.bmp shot123_uploading.bmp \
+         shot124_published.bmp shot125_replace.bmp shot126_replaced.bmp shot127_newfolder.bmp \
+         shot128_infolder.bmp shot129_delete.bmp shot130_deleted.bmp shot131_site.bmp; do
+  [ -s "$data/$f" ] || fail "the publishing tour left no $f"
+done
+grep -q '^ftp: 226 Готово: передано файлов — 3\.' "$data/demo.log" ||
+  fail "the site was not published: $(grep '^ftp: ' "$data/demo.log" || true)"
+grep -q '^ftp: 250 RMD /arhiv' "$data/demo.log" || fail "the folder was not deleted"
+site=$(python3 - "$work/server.db" <<'PY'
+import sqlite3, sys
+rows = sqlite3.connect(sys.argv[1]).execute(
+    "SELECT nick, path, size FROM site_files JOIN accounts ON accounts.id = site_files.account "
+    "ORDER BY path").fetchall()
+print(rows[0][0] if rows else "", " ".join("%s:%d" % (path, size) for _, path, size in rows))
+PY
+)
+site_nick=${site%% *}
+[ "${site#* }" = "about.htm:53 index.htm:319 zakat.bmp:9270" ] || fail "the server keeps another site: $site"
+grep -q "^PAGE http://home.frinet.free/~$site_nick/ " "$data/weblog.txt" || fail "the browser did not open the site"
+python3 "$here/e2e_peer.py" visit "$port" "http://home.frinet.free/~$site_nick/" "$work/visit.txt" ||
+  fail "the second player could not open the site"
+grep -q $'^WPAGE\t1\t.*\t200\t.*Страничка обновлена' "$work/visit.txt" ||
+  fail "the second player was not served the newer page: $(head -c 300 "$work/visit.txt")"
+echo "ok: /demoftp published the site of $site_nick"
 
 timeout 60 "$game" /audit || fail "the audit ended with status $?"
 grep -q '^PATHS checked 2 loops x 2000 samples + passenger routes vs [0-9]* boxes, 0 overlaps$' "$data/audit.txt" ||

@@ -9,7 +9,8 @@
 // a modem, dialling the free provider, its start page arriving at the modem's pace, the connection
 // and the tray icon's menu; "/demosel" plays Minesweeper (in progress, lost, won with a record, the
 // champions) and Solitaire (the deal, a drag, the options, the bouncing cards of a won game, whose
-// cost it logs).
+// cost it logs); "/demoftp" publishes a small site with the FTP client (upload, replace, a folder made,
+// filled and deleted) and opens it from the server in the browser.
 #include "common/keys.h"
 #include "game/app/diagnostics.h"
 #include "game/app/screenshot.h"
@@ -53,6 +54,13 @@ enum Action {
     Press,         // the left button goes down and stays held
     Release,
     StageWinnable, // Solitaire's cards all home but the king of clubs, which lies on the waste
+    PrepareSite,   // a page, a second page and a picture in a folder of the sites folder
+    EditSitePage,  // the page changes on the disk: a newer copy to replace the server's
+    OpenFtp,       // installed, and opened from its desktop icon on the prepared folder
+    TypeNick,      // the citizen's nick and password, as the FTP log-in asks
+    TypePassword,
+    NoteFtp,   // the FTP log's last line goes to demo.log
+    GoOwnSite, // the browser goes to the citizen's site on the free provider's web
     StandUp,
     End,
 };
@@ -250,6 +258,56 @@ constexpr Step kGamesSteps[] = {
     {2, nullptr, End},
 };
 
+// "/demoftp": publishing. The line is dialled as in "/demoweb"; the FTP client opens on a folder of
+// three files, logs in with the citizen's nick and password, sends them all, replaces the page with
+// a newer copy, makes a folder on the server, sends a file into it and deletes the folder with its
+// file; the browser then opens the site from the server.
+// The FTP window's places: list rows from y 91 every 15 px; the middle column's buttons at x 228.
+constexpr int kLocalRowX = 100, kRemoteRowX = 380, kFirstRowY = 98, kMiddleX = 256;
+constexpr int row_y(int row) {
+    return kFirstRowY + 15 * row;
+}
+constexpr Step kFtpSteps[] = {
+    {1, nullptr, SitDownAndBoot},
+    {6, nullptr, StageModem},
+    {0.5f, nullptr, OpenDialup},
+    {0.5f, nullptr, Click, 40, 96},
+    {0.5f, nullptr, Click, kConnectX, kConnectY},
+    {26, nullptr, PrepareSite},
+    {0.5f, nullptr, OpenFtp},
+    {1, "shot120_ftp.bmp", Key, -1, -1, vk::Tab}, // the host's field
+    {0.3f, nullptr, Key, -1, -1, vk::Tab},
+    {0.3f, nullptr, TypeNick},
+    {0.3f, nullptr, Key, -1, -1, vk::Tab},
+    {0.3f, nullptr, TypePassword},
+    {0.5f, "shot121_login.bmp", Key, -1, -1, vk::Return},
+    {3, "shot122_connected.bmp", Click, kMiddleX, 232}, // "Всё >>"
+    {4, "shot123_uploading.bmp", Point, 300, 200},
+    {16, "shot124_published.bmp", NoteFtp},
+    {0.3f, nullptr, EditSitePage},
+    {2, nullptr, Click, kLocalRowX, row_y(2)},   // index.htm, after "..", about.htm
+    {0.5f, nullptr, Click, kMiddleX, 109},       // "Закачать"
+    {1, "shot125_replace.bmp", Click, 139, 197}, // "Заменить"
+    {4, "shot126_replaced.bmp", NoteFtp},
+    {0.3f, nullptr, Click, kMiddleX, 208}, // "Папка"
+    {0.5f, nullptr, Type, -1, -1, 0, "arhiv"},
+    {0.5f, "shot127_newfolder.bmp", Key, -1, -1, vk::Return},
+    {3, nullptr, Click, kRemoteRowX, row_y(0)}, // the folder, listed before the files
+    {0.2f, nullptr, Click},                     // opened by the second click
+    {2, nullptr, Click, kLocalRowX, row_y(1)},  // about.htm
+    {0.5f, nullptr, Click, kMiddleX, 109},
+    {4, "shot128_infolder.bmp", Click, kRemoteRowX, row_y(0)}, // ".." back up
+    {0.2f, nullptr, Click},
+    {2, nullptr, Click, kRemoteRowX, row_y(0)},
+    {0.5f, nullptr, Click, kMiddleX, 184}, // "Удалить"
+    {1, "shot129_delete.bmp", Key, -1, -1, vk::Return},
+    {4, "shot130_deleted.bmp", NoteFtp},
+    {0.5f, nullptr, GoOwnSite},
+    {20, "shot131_site.bmp", Point, 300, 200},
+    {1, nullptr, StandUp},
+    {2, nullptr, End},
+};
+
 struct Tour {
     const Step* steps;
     int count;
@@ -260,6 +318,7 @@ Tour tour_of(const GameState& game) {
     if (game.app.demo.variant == "net") return {kNetSteps, static_cast<int>(std::size(kNetSteps))};
     if (game.app.demo.variant == "web") return {kWebSteps, static_cast<int>(std::size(kWebSteps))};
     if (game.app.demo.variant == "sel") return {kGamesSteps, static_cast<int>(std::size(kGamesSteps))};
+    if (game.app.demo.variant == "ftp") return {kFtpSteps, static_cast<int>(std::size(kFtpSteps))};
     return {kDesktopSteps, static_cast<int>(std::size(kDesktopSteps))};
 }
 
@@ -277,16 +336,16 @@ void post_key(int code, bool down) {
     plat::post_event(e);
 }
 
-// A picture for the thumbnails and the wallpaper: a sunset over the sea, 160 x 120.
-std::string sunset_picture() {
-    constexpr int w = 160, h = 120;
-    std::vector<uint8_t> rows(bmp_stride(w) * h);
+// A picture for the thumbnails, the wallpaper and the published site: a sunset over the sea.
+std::string sunset_picture(int w = 160, int h = 120) {
+    std::vector<uint8_t> rows(bmp_stride(w) * static_cast<size_t>(h));
+    const int horizon = h * 3 / 8, sun_y = h * 5 / 12, radius = h * 3 / 20;
     for (int y = 0; y < h; ++y) // bottom row first
         for (int x = 0; x < w; ++x) {
             uint8_t* px = rows.data() + bmp_stride(w) * static_cast<size_t>(y) + static_cast<size_t>(x) * 3;
-            const int dx = x - w / 2, dy = y - 50;
-            const bool sea = y < 45, sun = dx * dx + dy * dy < 18 * 18;
-            const int sky = h - y;
+            const int dx = x - w / 2, dy = y - sun_y;
+            const bool sea = y < horizon, sun = dx * dx + dy * dy < radius * radius;
+            const int sky = (h - y) * 120 / h;
             px[2] = static_cast<uint8_t>(sun ? 255 : sea ? 20 + y : std::min(255, 120 + sky * 2));
             px[1] = static_cast<uint8_t>(sun ? 220 : sea ? 40 + y : std::min(255, 40 + sky));
             px[0] = static_cast<uint8_t>(sun ? 80 : sea ? 120 + y : 90);
@@ -335,6 +394,32 @@ void prepare_page(GameState& game) {
                 "<a href=\"index.htm\">Домой</a>, <i>курсив</i> и <font color=\"#800000\">цвет</font>.</p>");
     page += "</body></html>";
     plat::root_save(root, "Мои сайты\\Замер\\страница.htm", page);
+}
+
+// The site the FTP tour publishes, in a folder of its own below the sites folder.
+constexpr const char* kSiteFolder = "Мои сайты\\Сайт тура";
+
+std::string site_page(bool newer) {
+    std::string page = "<html><head><title>Сайт тура</title></head><body bgcolor=\"#FFFFE0\">"
+                       "<h2>Привет из тура!</h2><img src=\"zakat.bmp\" width=\"128\" height=\"96\">"
+                       "<p>Эту страничку написали в Блокноте и закачали по FTP.</p>";
+    if (newer) page += "<p><b>Страничка обновлена:</b> новый файл заменил старый на сервере.</p>";
+    return page + "<p><a href=\"about.htm\">Обо мне</a></p></body></html>";
+}
+
+void prepare_site(GameState& game) {
+    const std::string& root = game.pc.disk.root();
+    const std::string folder = kSiteFolder;
+    plat::root_make_folder(root, folder);
+    plat::root_save(root, folder + "\\index.htm", site_page(false));
+    plat::root_save(root, folder + "\\about.htm", "<html><body>Мне 12 лет, я люблю модемы.</body></html>");
+    plat::root_save(root, folder + "\\zakat.bmp", sunset_picture(64, 48));
+}
+
+void open_ftp(GameState& game) {
+    plat::ini_set(game.app.settings_path, "pc", "ftpkur", "1");
+    game.pc.ftp.local_folder = kSiteFolder;
+    desktop_open_icon(game, 7);
 }
 
 // Minesweeper's cell on the computer's screen.
@@ -505,6 +590,29 @@ void act(GameState& game, const Step& step) {
             break;
         case StageWinnable:
             stage_winnable(game);
+            break;
+        case PrepareSite:
+            prepare_site(game);
+            break;
+        case EditSitePage:
+            plat::root_save(game.pc.disk.root(), std::string(kSiteFolder) + "\\index.htm", site_page(true));
+            break;
+        case OpenFtp:
+            open_ftp(game);
+            break;
+        case TypeNick:
+            tour_type(game.passport.citizen.nick);
+            break;
+        case TypePassword:
+            tour_type(demo_password(game));
+            break;
+        case NoteFtp: {
+            const std::deque<std::string>& log = game.pc.ftp.session.log;
+            diag_log_append(game.app, "ftp: " + (log.empty() ? std::string() : log.back()) + "\r\n");
+            break;
+        }
+        case GoOwnSite:
+            browser_go(game, "http://home.frinet.free/~" + game.passport.citizen.nick + "/");
             break;
         case StandUp: {
             char line[96];
