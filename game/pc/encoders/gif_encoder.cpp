@@ -88,54 +88,70 @@ uint32_t box_colour(const Box& box, const std::vector<uint32_t>& histogram) {
     return colour;
 }
 
-// The nearest palette entry by the weighted distance, the lowest index on ties. The entries are
-// searched outwards from the query's green, stopping once green alone is farther than the best.
+// The nearest palette entry by the weighted distance, the lowest index on ties. Each 15-bit cell
+// keeps, made on first use, the few entries that can be nearest to some colour inside it: those no
+// farther from the cell than the best entry's farthest point of it. Every nearest entry, ties
+// included, is among them.
 class Nearest {
   public:
-    explicit Nearest(const std::vector<uint32_t>& palette) : palette_(palette), order_(palette.size()) {
-        for (size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<int>(i);
-        std::ranges::stable_sort(order_, [&](int a, int b) { return green(a) < green(b); });
-    }
+    explicit Nearest(const std::vector<uint32_t>& palette) : palette_(palette), first_(kCells, -1) {}
 
-    int find(int r, int g, int b) const {
-        const auto start = std::ranges::lower_bound(order_, g, {}, [&](int i) { return green(i); });
-        const ptrdiff_t first = start - order_.begin(), count = static_cast<ptrdiff_t>(order_.size());
+    int find(int r, int g, int b) {
+        const int cell = (r >> 3) * 1024 + (g >> 3) * 32 + (b >> 3);
+        int& first = first_[static_cast<size_t>(cell)];
+        if (first < 0) first = make_list(cell);
+        const int count = lists_[static_cast<size_t>(first)];
         int best = -1;
         int64_t best_d = 0;
-        const auto consider = [&](int i) {
+        for (int k = 1; k <= count; ++k) {
+            const int i = lists_[static_cast<size_t>(first + k)];
             const uint32_t p = palette_[static_cast<size_t>(i)];
             const int dr = r - channel(p, 0), dg = g - channel(p, 1), db = b - channel(p, 2);
             const int64_t d = 3 * dr * dr + 4 * dg * dg + 2 * db * db;
             if (best < 0 || d < best_d || (d == best_d && i < best)) best = i, best_d = d;
-        };
-        const auto too_far = [&](int i) {
-            const int dg = g - green(i);
-            return best >= 0 && 4 * int64_t{dg} * dg > best_d;
-        };
-        for (ptrdiff_t up = first, down = first - 1; up < count || down >= 0;) {
-            if (up < count) {
-                if (too_far(order_[static_cast<size_t>(up)]))
-                    up = count;
-                else
-                    consider(order_[static_cast<size_t>(up++)]);
-            }
-            if (down >= 0) {
-                if (too_far(order_[static_cast<size_t>(down)]))
-                    down = -1;
-                else
-                    consider(order_[static_cast<size_t>(down--)]);
-            }
         }
         return best;
     }
 
   private:
-    int green(int i) const { return channel(palette_[static_cast<size_t>(i)], 1); }
+    static constexpr int kWeights[3] = {3, 4, 2};
+
+    // Where the list of the cell starts in lists_: its length, then the entries in index order.
+    int make_list(int cell) {
+        const int lo[3] = {(cell >> 10) * 8, ((cell >> 5) & 31) * 8, (cell & 31) * 8};
+        const size_t n = palette_.size();
+        std::vector<int64_t> nearest_d(n);
+        int64_t bound = -1;
+        for (size_t i = 0; i < n; ++i) {
+            int64_t near = 0, far = 0;
+            for (int a = 0; a < 3; ++a) {
+                const int v = channel(palette_[i], a), l = lo[a], h = lo[a] + 7;
+                const int in = v < l   ? l - v
+                               : v > h ? v - h
+                                       : 0,
+                          out = std::max(std::abs(v - l), std::abs(v - h));
+                near += kWeights[a] * in * in;
+                far += kWeights[a] * out * out;
+            }
+            nearest_d[i] = near;
+            if (bound < 0 || far < bound) bound = far;
+        }
+        const int start = static_cast<int>(lists_.size());
+        lists_.push_back(0);
+        for (size_t i = 0; i < n; ++i)
+            if (nearest_d[i] <= bound) {
+                lists_.push_back(static_cast<uint16_t>(i));
+                ++lists_[static_cast<size_t>(start)];
+            }
+        return start;
+    }
+
     const std::vector<uint32_t>& palette_;
-    std::vector<int> order_;
+    std::vector<int> first_;
+    std::vector<uint16_t> lists_;
 };
 
-void map_plain(const uint32_t* pixels, size_t count, const Nearest& nearest, std::vector<uint8_t>& out) {
+void map_plain(const uint32_t* pixels, size_t count, Nearest& nearest, std::vector<uint8_t>& out) {
     std::vector<int16_t> cache(kCells, -1);
     for (size_t i = 0; i < count; ++i) {
         const uint32_t p = pixels[i];
@@ -146,7 +162,7 @@ void map_plain(const uint32_t* pixels, size_t count, const Nearest& nearest, std
 }
 
 void map_dithered(const uint32_t* pixels, int width, int height, const std::vector<uint32_t>& palette,
-                  const Nearest& nearest, std::vector<uint8_t>& out) {
+                  Nearest& nearest, std::vector<uint8_t>& out) {
     const size_t row_size = (static_cast<size_t>(width) + 2) * 3;
     std::vector<int> rows(row_size * 2, 0);
     for (int y = 0; y < height; ++y) {
@@ -241,7 +257,7 @@ std::vector<uint8_t> map_pixels(const uint32_t* pixels, int width, int height,
                                 const std::vector<uint32_t>& palette, bool dither) {
     const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
     std::vector<uint8_t> out(count);
-    const Nearest nearest(palette);
+    Nearest nearest(palette);
     if (dither)
         map_dithered(pixels, width, height, palette, nearest, out);
     else
