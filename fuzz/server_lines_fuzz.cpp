@@ -20,7 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int preamble = data[0] % 5;
     ClientId id = 0;
     if (preamble == 4) {
-        // A citizen at home whose line is up: the on-line features of the computer, FTP among them.
+        // A citizen at home whose line is up: the on-line features of the computer, FTP, mail and the
+        // messenger among them; a friend is on-line in the messenger (UIN 100001) for contacts and messages.
+        const ClientId friend_id = h.citizen("Friend");
+        h.line(friend_id, {"WDIAL", "555501"});
+        h.line(friend_id, {"CQON"});
         id = h.citizen("Fuzzer");
         h.line(id, {"WDIAL", "555501"});
     } else {

@@ -30,6 +30,19 @@ class FailingStorage final : public Storage {
         MakeSiteFolder,
         RemoveSiteEntry,
         LoadHomePages,
+        DeliverLetter,
+        LoadLetterNumbers,
+        LoadLetter,
+        DeleteLetter,
+        MessengerUin,
+        FindMessengerUser,
+        FindMessengerNick,
+        SearchMessengerUsers,
+        LoadContacts,
+        AddContact,
+        StoreMessengerNote,
+        LoadMessengerNotes,
+        DeleteMessengerNotes,
         kCallCount
     };
     static constexpr int kAlways = -1;
@@ -100,6 +113,51 @@ class FailingStorage final : public Storage {
     }
     StoreResult load_home_pages(size_t count, std::vector<std::string>& nicks) override {
         return pass(LoadHomePages, [&] { return real_->load_home_pages(count, nicks); });
+    }
+    StoreResult deliver_letter(int64_t account_id, Letter& letter, size_t max_letters,
+                               int64_t max_bytes) override {
+        return pass(DeliverLetter,
+                    [&] { return real_->deliver_letter(account_id, letter, max_letters, max_bytes); });
+    }
+    StoreResult load_letter_numbers(int64_t account_id, std::vector<int64_t>& numbers) override {
+        return pass(LoadLetterNumbers, [&] { return real_->load_letter_numbers(account_id, numbers); });
+    }
+    StoreResult load_letter(int64_t account_id, int64_t number, Letter& letter) override {
+        return pass(LoadLetter, [&] { return real_->load_letter(account_id, number, letter); });
+    }
+    StoreResult delete_letter(int64_t account_id, int64_t number) override {
+        return pass(DeleteLetter, [&] { return real_->delete_letter(account_id, number); });
+    }
+    StoreResult messenger_uin(int64_t account_id, int64_t& uin) override {
+        return pass(MessengerUin, [&] { return real_->messenger_uin(account_id, uin); });
+    }
+    StoreResult find_messenger_user(int64_t uin, MessengerUser& user) override {
+        return pass(FindMessengerUser, [&] { return real_->find_messenger_user(uin, user); });
+    }
+    StoreResult find_messenger_nick(std::string_view nick_key, MessengerUser& user) override {
+        return pass(FindMessengerNick, [&] { return real_->find_messenger_nick(nick_key, user); });
+    }
+    StoreResult search_messenger_users(std::string_view key_part, size_t offset, size_t count,
+                                       std::vector<MessengerUser>& users, size_t& total) override {
+        return pass(SearchMessengerUsers,
+                    [&] { return real_->search_messenger_users(key_part, offset, count, users, total); });
+    }
+    StoreResult load_contacts(int64_t uin, std::vector<MessengerUser>& contacts) override {
+        return pass(LoadContacts, [&] { return real_->load_contacts(uin, contacts); });
+    }
+    StoreResult add_contact(int64_t uin, int64_t contact_uin, size_t limit) override {
+        return pass(AddContact, [&] { return real_->add_contact(uin, contact_uin, limit); });
+    }
+    StoreResult store_messenger_note(int64_t to_uin, int64_t from_uin, std::string_view text,
+                                     size_t limit) override {
+        return pass(StoreMessengerNote,
+                    [&] { return real_->store_messenger_note(to_uin, from_uin, text, limit); });
+    }
+    StoreResult load_messenger_notes(int64_t uin, std::vector<MessengerNote>& notes) override {
+        return pass(LoadMessengerNotes, [&] { return real_->load_messenger_notes(uin, notes); });
+    }
+    StoreResult delete_messenger_notes(int64_t uin, int64_t last_id) override {
+        return pass(DeleteMessengerNotes, [&] { return real_->delete_messenger_notes(uin, last_id); });
     }
 
   private:

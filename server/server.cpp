@@ -47,6 +47,7 @@ GameServer::GameServer(Transport& transport, Storage& storage, AsyncRunner& runn
       homes_(players_, storage, clock_, settings.home), dialup_(players_, homes_, clock_, settings_.dialup),
       web_(players_, dialup_, settings_.web, clock_, storage),
       sites_(players_, storage, accounts_, dialup_, settings_.sites),
+      mail_(players_, storage, accounts_, dialup_, clock_), messenger_(players_, storage, dialup_),
       crash_by_address_(1, 1 / kCrashReportGap), last_clock_save_(now) {
     update_weather(now);
 }
@@ -99,10 +100,13 @@ void GameServer::dispatch(Player& p, const dgc::Line& line) {
         homes_.hact(p, line);
         dialup_.home_changed(p); // the telephone wire may have been pulled out
     } else if (name == "WDIAL") {
+        end_line_sessions(p);
         dialup_.dial(p, line);
     } else if (name == "WHANG") {
+        end_line_sessions(p);
         dialup_.hang_up(p);
     } else if (name == "WCLUB") {
+        end_line_sessions(p);
         dialup_.club(p);
     } else if (name == "WGET") {
         web_.get(p, line);
@@ -112,6 +116,10 @@ void GameServer::dispatch(Player& p, const dgc::Line& line) {
         web_.picture(p, line);
     } else if (name.starts_with("FTP")) {
         if (p.entered) sites_.command(p, line);
+    } else if (name == "MSEND" || name.starts_with("POP")) {
+        if (p.entered) mail_.command(p, line);
+    } else if (name.starts_with("CQ")) {
+        if (p.entered) messenger_.command(p, line);
     } else if (name == "ACT") {
         presence_.act(p, line);
     } else if (name == "CRASH") {
@@ -310,6 +318,8 @@ void GameServer::on_tick(uint64_t tick, TimePoint now) {
     }
     dialup_.tick();
     sites_.tick();
+    mail_.tick();
+    messenger_.tick();
     homes_.tick();
     store_crash_reports();
     keep_alive(now);
@@ -340,8 +350,14 @@ void GameServer::keep_alive(TimePoint now) {
 
 void GameServer::end_home(Player& p) {
     sites_.end_session(p);
+    end_line_sessions(p);
     dialup_.session_ended(p);
     homes_.log_out(p);
+}
+
+void GameServer::end_line_sessions(Player& p) {
+    mail_.end_session(p);
+    messenger_.end_session(p);
 }
 
 void GameServer::save_clock(TimePoint now) {

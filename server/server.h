@@ -7,6 +7,8 @@
 #include "config.h"
 #include "dialup.h"
 #include "home.h"
+#include "mail.h"
+#include "messenger.h"
 #include "players.h"
 #include "presence.h"
 #include "sites.h"
@@ -68,8 +70,10 @@ class GameServer final : private EntryHooks {
     void keep_alive(TimePoint now);
     void update_weather(TimePoint now);
     void save_clock(TimePoint now);
-    // The account's session ends on this connection: its line, then its home.
+    // The account's session ends on this connection: what needs its line, the line, then its home.
     void end_home(Player& p);
+    // The line is about to end or be replaced: what was done over it ends first.
+    void end_line_sessions(Player& p);
 
     void admit_user(Player& p, const Account& account, const std::string& token) override;
     void admit_guest(Player& p, const std::string& guest_id) override;
@@ -87,6 +91,8 @@ class GameServer final : private EntryHooks {
     Dialup dialup_;
     Web web_;
     Sites sites_;
+    Mail mail_;
+    Messenger messenger_;
     Weather weather_;
     int64_t weather_hour_ = -1;
     KeyedLimiter crash_by_address_;

@@ -47,11 +47,7 @@ class Ftp : public ::testing::Test {
     }
     // The account back on a new connection after a log-in by password, on-line.
     ClientId back(const std::string& nick) {
-        const ClientId id = h.connect();
-        h.line(id, {"HELLO", "DGC/1", "118", "win32"});
-        h.line(id, {"LOGIN", nick, "secret1"});
-        h.line(id, {"JOIN", "home"});
-        EXPECT_EQ(H::named(h.take(id), "OK").size(), 1u);
+        const ClientId id = h.log_in(nick);
         dial(id);
         return id;
     }
@@ -384,22 +380,13 @@ TEST(FtpRestart, AnAcknowledgedFileOutlivesTheServer) {
     struct Harness : Ftp {
         explicit Harness(const ServerSettings& s) : Ftp(s) {}
         void TestBody() override {}
-        // The server over the database file, as a restart makes it.
-        void start(const std::string& file, const ServerSettings& s) {
-            h.server.reset();
-            h.storage.reset();
-            std::string error;
-            h.storage = open_sqlite_storage(file, error);
-            ASSERT_TRUE(h.storage) << error;
-            h.server = std::make_unique<GameServer>(h.transport, *h.storage, h.runner, h.reserved, s, h.now);
-        }
     } f(settings);
-    f.start(path, settings);
+    f.h.restart(path, settings);
     ClientId id = f.online("Vasya");
     ASSERT_EQ(f.open(id, "Vasya").size(), 1u);
     ASSERT_EQ(f.upload(id, "/index.htm", "<html>Вася</html>").at(0)[3], "1");
 
-    f.start(path, settings); // the old server is gone without a goodbye
+    f.h.restart(path, settings);
     id = f.back("Vasya");
     EXPECT_EQ(f.open(id, "Vasya"), Lines{Ftp::files("17", "index.htm:17;")});
     EXPECT_EQ(f.download(id, "/index.htm"), "<html>Вася</html>");

@@ -148,6 +148,44 @@ CREATE TABLE site_files(
     UNIQUE(account, path));
 CREATE INDEX site_files_by_path ON site_files(path, updated);
 )sql"},
+    // The free provider's mailboxes. A mailbox's counter gives each letter its number and only ever
+    // rises, so a number is never given twice even after deletions; a letter's size is kept for the
+    // mailbox's limit.
+    {8, R"sql(
+CREATE TABLE mailboxes(
+    account INTEGER PRIMARY KEY REFERENCES accounts(id) ON DELETE CASCADE,
+    next_number INTEGER NOT NULL);
+CREATE TABLE letters(
+    account INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+    number INTEGER NOT NULL,
+    sender TEXT NOT NULL,
+    recipient TEXT NOT NULL,
+    subject TEXT NOT NULL,
+    date TEXT NOT NULL,
+    size INTEGER NOT NULL,
+    body TEXT NOT NULL,
+    PRIMARY KEY(account, number)) WITHOUT ROWID;
+)sql"},
+    // The messenger: UINs are AUTOINCREMENT keys, never reused, starting after the seeded 100000.
+    {9, R"sql(
+CREATE TABLE cq_users(
+    uin INTEGER PRIMARY KEY AUTOINCREMENT,
+    account INTEGER NOT NULL UNIQUE REFERENCES accounts(id) ON DELETE CASCADE);
+INSERT INTO sqlite_sequence(name, seq) VALUES('cq_users', 100000);
+CREATE TABLE cq_contacts(
+    id INTEGER PRIMARY KEY,
+    owner INTEGER NOT NULL REFERENCES cq_users(uin) ON DELETE CASCADE,
+    contact INTEGER NOT NULL REFERENCES cq_users(uin) ON DELETE CASCADE,
+    UNIQUE(owner, contact));
+CREATE INDEX cq_contacts_by_contact ON cq_contacts(contact);
+CREATE TABLE cq_notes(
+    id INTEGER PRIMARY KEY,
+    receiver INTEGER NOT NULL REFERENCES cq_users(uin) ON DELETE CASCADE,
+    sender INTEGER NOT NULL REFERENCES cq_users(uin) ON DELETE CASCADE,
+    text TEXT NOT NULL);
+CREATE INDEX cq_notes_by_receiver ON cq_notes(receiver, id);
+CREATE INDEX cq_notes_by_sender ON cq_notes(sender);
+)sql"},
 };
 
 const char* const kHomeColumns =
@@ -285,6 +323,43 @@ class SqliteStorage final : public Storage {
                                "site_files.account WHERE site_files.path = 'index.htm' AND site_files.folder "
                                "= 0 AND accounts.banned = 0 ORDER BY site_files.updated DESC, "
                                "site_files.account LIMIT ?1");
+        mailbox_usage_ = add("SELECT COUNT(*), COALESCE(SUM(size), 0) FROM letters WHERE account = ?1");
+        next_letter_number_ =
+            add("INSERT INTO mailboxes(account, next_number) VALUES(?1, 2) ON CONFLICT(account) DO UPDATE "
+                "SET next_number = next_number + 1 RETURNING next_number - 1");
+        insert_letter_ = add("INSERT INTO letters(account, number, sender, recipient, subject, date, size, "
+                             "body) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+        letter_numbers_ = add("SELECT number FROM letters WHERE account = ?1 ORDER BY number");
+        load_letter_ =
+            add("SELECT sender, recipient, subject, date, body FROM letters WHERE account = ?1 AND "
+                "number = ?2");
+        delete_letter_ = add("DELETE FROM letters WHERE account = ?1 AND number = ?2");
+        find_uin_ = add("SELECT uin FROM cq_users WHERE account = ?1");
+        insert_uin_ = add("INSERT INTO cq_users(account) VALUES(?1) RETURNING uin");
+        const std::string user =
+            "SELECT cq_users.uin, accounts.id, accounts.nick FROM cq_users JOIN accounts "
+            "ON accounts.id = cq_users.account WHERE accounts.banned = 0 AND ";
+        find_cq_uin_ = add(user + "cq_users.uin = ?1");
+        find_cq_nick_ = add(user + "accounts.nick_key = ?1");
+        // Compared by instr, not LIKE: '_' is a wildcard there and a nick character here.
+        search_cq_ = add(user + "instr(accounts.nick_key, ?1) > 0 ORDER BY accounts.nick_key, cq_users.uin "
+                                "LIMIT ?2 OFFSET ?3");
+        count_cq_ = add("SELECT COUNT(*) FROM cq_users JOIN accounts ON accounts.id = cq_users.account WHERE "
+                        "accounts.banned = 0 AND instr(accounts.nick_key, ?1) > 0");
+        load_contacts_ =
+            add("SELECT cq_users.uin, accounts.id, accounts.nick FROM cq_contacts JOIN cq_users ON "
+                "cq_users.uin = cq_contacts.contact JOIN accounts ON accounts.id = "
+                "cq_users.account WHERE cq_contacts.owner = ?1 ORDER BY cq_contacts.id");
+        count_contacts_ =
+            add("SELECT COUNT(*), COALESCE(SUM(contact = ?2), 0) FROM cq_contacts WHERE owner = ?1");
+        insert_contact_ = add("INSERT INTO cq_contacts(owner, contact) VALUES(?1, ?2)");
+        count_notes_ = add("SELECT COUNT(*) FROM cq_notes WHERE receiver = ?1");
+        insert_note_ = add("INSERT INTO cq_notes(receiver, sender, text) VALUES(?1, ?2, ?3)");
+        load_notes_ =
+            add("SELECT cq_notes.id, cq_notes.sender, accounts.nick, cq_notes.text FROM cq_notes JOIN "
+                "cq_users ON cq_users.uin = cq_notes.sender JOIN accounts ON accounts.id = "
+                "cq_users.account WHERE cq_notes.receiver = ?1 ORDER BY cq_notes.id");
+        delete_notes_ = add("DELETE FROM cq_notes WHERE receiver = ?1 AND id <= ?2");
         begin_ = add("BEGIN IMMEDIATE");
         commit_ = add("COMMIT");
         rollback_ = add("ROLLBACK");
@@ -510,7 +585,173 @@ class SqliteStorage final : public Storage {
         return StoreResult::Ok;
     }
 
+    StoreResult deliver_letter(int64_t account_id, Letter& letter, size_t max_letters,
+                               int64_t max_bytes) override {
+        return transaction([&] {
+            Statement& usage = *mailbox_usage_;
+            usage.bind(1, account_id);
+            const bool counted = usage.step() == SQLITE_ROW;
+            const int64_t letters = counted ? usage.integer(0) : 0, bytes = counted ? usage.integer(1) : 0;
+            usage.reset();
+            if (!counted) return failed("mailbox");
+            if (letters + 1 > static_cast<int64_t>(max_letters) || bytes + letter.size() > max_bytes)
+                return StoreResult::Full;
+            Statement& next = *next_letter_number_;
+            next.bind(1, account_id);
+            const bool numbered = next.step() == SQLITE_ROW;
+            const int64_t number = numbered ? next.integer(0) : 0;
+            next.reset();
+            if (!numbered) return failed("mailbox");
+            Statement& s = *insert_letter_;
+            s.bind(1, account_id).bind(2, number).bind_text(3, letter.from).bind_text(4, letter.to);
+            s.bind_text(5, letter.subject).bind_text(6, letter.date).bind(7, letter.size());
+            if (!s.bind_text(8, letter.body).run()) return failed("letter");
+            letter.number = number;
+            return StoreResult::Ok;
+        });
+    }
+
+    StoreResult load_letter_numbers(int64_t account_id, std::vector<int64_t>& numbers) override {
+        Statement& s = *letter_numbers_;
+        s.bind(1, account_id);
+        std::vector<int64_t> found;
+        int rc;
+        while ((rc = s.step()) == SQLITE_ROW) found.push_back(s.integer(0));
+        s.reset();
+        if (rc != SQLITE_DONE) return failed("mailbox");
+        numbers = std::move(found);
+        return StoreResult::Ok;
+    }
+
+    StoreResult load_letter(int64_t account_id, int64_t number, Letter& letter) override {
+        Statement& s = *load_letter_;
+        s.bind(1, account_id).bind(2, number);
+        const int rc = s.step();
+        if (rc == SQLITE_ROW) letter = {number, s.text(0), s.text(1), s.text(2), s.text(3), s.text(4)};
+        s.reset();
+        return rc == SQLITE_ROW    ? StoreResult::Ok
+               : rc == SQLITE_DONE ? StoreResult::NotFound
+                                   : failed("letter");
+    }
+
+    StoreResult delete_letter(int64_t account_id, int64_t number) override {
+        if (!delete_letter_->bind(1, account_id).bind(2, number).run()) return failed("letter removal");
+        return sqlite3_changes(db_) == 1 ? StoreResult::Ok : StoreResult::NotFound;
+    }
+
+    StoreResult messenger_uin(int64_t account_id, int64_t& uin) override {
+        return transaction([&] {
+            for (Statement* s : {find_uin_, insert_uin_}) {
+                s->bind(1, account_id);
+                const int rc = s->step();
+                if (rc == SQLITE_ROW) uin = s->integer(0);
+                s->reset();
+                if (rc == SQLITE_ROW) return StoreResult::Ok;
+                if (rc != SQLITE_DONE) break;
+            }
+            return failed("uin");
+        });
+    }
+
+    StoreResult find_messenger_user(int64_t uin, MessengerUser& user) override {
+        find_cq_uin_->bind(1, uin);
+        return find_user(*find_cq_uin_, user);
+    }
+
+    StoreResult find_messenger_nick(std::string_view nick_key, MessengerUser& user) override {
+        find_cq_nick_->bind_text(1, nick_key);
+        return find_user(*find_cq_nick_, user);
+    }
+
+    StoreResult search_messenger_users(std::string_view key_part, size_t offset, size_t count,
+                                       std::vector<MessengerUser>& users, size_t& total) override {
+        Statement& c = *count_cq_;
+        c.bind_text(1, key_part);
+        const bool counted = c.step() == SQLITE_ROW;
+        const int64_t all = counted ? c.integer(0) : 0;
+        c.reset();
+        if (!counted) return failed("search");
+        search_cq_->bind_text(1, key_part)
+            .bind(2, static_cast<int64_t>(count))
+            .bind(3, static_cast<int64_t>(offset));
+        if (!read_users(*search_cq_, users)) return failed("search");
+        total = static_cast<size_t>(all);
+        return StoreResult::Ok;
+    }
+
+    StoreResult load_contacts(int64_t uin, std::vector<MessengerUser>& contacts) override {
+        load_contacts_->bind(1, uin);
+        return read_users(*load_contacts_, contacts) ? StoreResult::Ok : failed("contacts");
+    }
+
+    StoreResult add_contact(int64_t uin, int64_t contact_uin, size_t limit) override {
+        return transaction([&] {
+            Statement& c = *count_contacts_;
+            c.bind(1, uin).bind(2, contact_uin);
+            const bool counted = c.step() == SQLITE_ROW;
+            const int64_t listed = counted ? c.integer(0) : 0, there = counted ? c.integer(1) : 0;
+            c.reset();
+            if (!counted) return failed("contact");
+            if (there > 0) return StoreResult::Taken;
+            if (listed >= static_cast<int64_t>(limit)) return StoreResult::Full;
+            return insert_contact_->bind(1, uin).bind(2, contact_uin).run() ? StoreResult::Ok
+                                                                            : failed("contact");
+        });
+    }
+
+    StoreResult store_messenger_note(int64_t to_uin, int64_t from_uin, std::string_view text,
+                                     size_t limit) override {
+        return transaction([&] {
+            Statement& c = *count_notes_;
+            c.bind(1, to_uin);
+            const bool counted = c.step() == SQLITE_ROW;
+            const int64_t waiting = counted ? c.integer(0) : 0;
+            c.reset();
+            if (!counted) return failed("note");
+            if (waiting >= static_cast<int64_t>(limit)) return StoreResult::Full;
+            return insert_note_->bind(1, to_uin).bind(2, from_uin).bind_text(3, text).run() ? StoreResult::Ok
+                                                                                            : failed("note");
+        });
+    }
+
+    StoreResult load_messenger_notes(int64_t uin, std::vector<MessengerNote>& notes) override {
+        Statement& s = *load_notes_;
+        s.bind(1, uin);
+        std::vector<MessengerNote> found;
+        int rc;
+        while ((rc = s.step()) == SQLITE_ROW)
+            found.push_back({s.integer(0), s.integer(1), s.text(2), s.text(3)});
+        s.reset();
+        if (rc != SQLITE_DONE) return failed("notes");
+        notes = std::move(found);
+        return StoreResult::Ok;
+    }
+
+    StoreResult delete_messenger_notes(int64_t uin, int64_t last_id) override {
+        return delete_notes_->bind(1, uin).bind(2, last_id).run() ? StoreResult::Ok : failed("notes");
+    }
+
   private:
+    StoreResult find_user(Statement& s, MessengerUser& user) {
+        const int rc = s.step();
+        if (rc == SQLITE_ROW) user = {s.integer(0), s.integer(1), s.text(2)};
+        s.reset();
+        return rc == SQLITE_ROW    ? StoreResult::Ok
+               : rc == SQLITE_DONE ? StoreResult::NotFound
+                                   : failed("messenger user");
+    }
+
+    // Every row of a bound statement selecting uin, account and nick; false on an error.
+    static bool read_users(Statement& s, std::vector<MessengerUser>& users) {
+        std::vector<MessengerUser> found;
+        int rc;
+        while ((rc = s.step()) == SQLITE_ROW) found.push_back({s.integer(0), s.integer(1), s.text(2)});
+        s.reset();
+        if (rc != SQLITE_DONE) return false;
+        users = std::move(found);
+        return true;
+    }
+
     Statement* add(const std::string& sql) {
         statements_.push_back(std::make_unique<Statement>(db_, sql.c_str()));
         return statements_.back().get();
@@ -647,6 +888,25 @@ class SqliteStorage final : public Storage {
     Statement* remove_site_entry_ = nullptr;
     Statement* remove_site_folder_content_ = nullptr;
     Statement* load_home_pages_ = nullptr;
+    Statement* mailbox_usage_ = nullptr;
+    Statement* next_letter_number_ = nullptr;
+    Statement* insert_letter_ = nullptr;
+    Statement* letter_numbers_ = nullptr;
+    Statement* load_letter_ = nullptr;
+    Statement* delete_letter_ = nullptr;
+    Statement* find_uin_ = nullptr;
+    Statement* insert_uin_ = nullptr;
+    Statement* find_cq_uin_ = nullptr;
+    Statement* find_cq_nick_ = nullptr;
+    Statement* search_cq_ = nullptr;
+    Statement* count_cq_ = nullptr;
+    Statement* load_contacts_ = nullptr;
+    Statement* count_contacts_ = nullptr;
+    Statement* insert_contact_ = nullptr;
+    Statement* count_notes_ = nullptr;
+    Statement* insert_note_ = nullptr;
+    Statement* load_notes_ = nullptr;
+    Statement* delete_notes_ = nullptr;
     Statement* begin_ = nullptr;
     Statement* commit_ = nullptr;
     Statement* rollback_ = nullptr;

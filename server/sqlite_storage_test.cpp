@@ -61,6 +61,10 @@ class SqliteStorage : public ::testing::Test {
         sqlite3_close(db);
         reopen();
     }
+    // What the latest schema changes added.
+    inline static const std::string kDropMessengerAndMail =
+        "DROP TABLE cq_notes; DROP TABLE cq_contacts; DROP TABLE cq_users; DROP TABLE letters; "
+        "DROP TABLE mailboxes; ";
     inline static const std::vector<const char*> kCardColumns = {"card_trial", "card1",  "card2", "card3",
                                                                  "night1",     "night2", "night3"};
     inline static const std::vector<const char*> kStoryColumns = {
@@ -199,9 +203,11 @@ TEST_F(SqliteStorage, ADatabaseFromBeforeHomesIsBroughtUpToDate) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
     EXPECT_EQ(sqlite3_exec(db,
-                           "DROP TABLE site_files; DROP TABLE guest_book; DROP TABLE homes; DROP INDEX "
-                           "crash_reports_by_source; "
-                           "ALTER TABLE crash_reports DROP COLUMN source; PRAGMA user_version = 1;",
+                           (kDropMessengerAndMail +
+                            "DROP TABLE site_files; DROP TABLE guest_book; DROP TABLE homes; DROP INDEX "
+                            "crash_reports_by_source; "
+                            "ALTER TABLE crash_reports DROP COLUMN source; PRAGMA user_version = 1;")
+                               .c_str(),
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(db);
@@ -214,6 +220,9 @@ TEST_F(SqliteStorage, ADatabaseFromBeforeHomesIsBroughtUpToDate) {
     reopen(); // and opening it again changes nothing
     EXPECT_EQ(storage->load_home(found.id, home), StoreResult::Ok);
     EXPECT_EQ(home.pocket, 5);
+    int64_t uin = 0;
+    EXPECT_EQ(storage->messenger_uin(found.id, uin), StoreResult::Ok);
+    EXPECT_EQ(uin, 100001) << "UINs start where they do in a new database";
 }
 
 TEST_F(SqliteStorage, AHomeFromBeforeTheCardsKeepsEverythingAndHasNoCards) {
@@ -226,7 +235,8 @@ TEST_F(SqliteStorage, AHomeFromBeforeTheCardsKeepsEverythingAndHasNoCards) {
     ASSERT_EQ(storage->save_home(a.id, home), StoreResult::Ok);
     std::vector<const char*> later = kCardColumns; // and the story's, which came later still
     later.insert(later.end(), kStoryColumns.begin(), kStoryColumns.end());
-    downgrade(later, "DROP TABLE site_files; DROP TABLE guest_book; PRAGMA user_version = 3");
+    downgrade(later, kDropMessengerAndMail +
+                         "DROP TABLE site_files; DROP TABLE guest_book; PRAGMA user_version = 3");
     HomeState loaded;
     ASSERT_EQ(storage->load_home(a.id, loaded), StoreResult::Ok);
     home.cards = {};
@@ -244,7 +254,7 @@ TEST_F(SqliteStorage, AHomeFromBeforeTheStoryKeepsEverythingAndStartsTheStory) {
     home.mother.errand = true;
     home.curfew.hidden = "oven";
     ASSERT_EQ(storage->save_home(a.id, home), StoreResult::Ok);
-    downgrade(kStoryColumns, "DROP TABLE site_files; PRAGMA user_version = 5");
+    downgrade(kStoryColumns, kDropMessengerAndMail + "DROP TABLE site_files; PRAGMA user_version = 5");
     HomeState loaded;
     ASSERT_EQ(storage->load_home(a.id, loaded), StoreResult::Ok);
     home.story = {};

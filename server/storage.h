@@ -57,7 +57,33 @@ struct SiteEntry {
     int64_t size = 0; // bytes of a file
 };
 
-enum class StoreResult { Ok, Taken, NotFound, Failed };
+// One letter in a mailbox of the free provider's mail.
+struct Letter {
+    int64_t number = 0; // in its mailbox: rising, never reused
+    std::string from, to, subject, date, body;
+    // What it takes of its mailbox's room: the characters of its texts (bytes in CP1251).
+    int64_t size() const {
+        return static_cast<int64_t>(from.size() + to.size() + subject.size() + date.size() + body.size());
+    }
+};
+
+// Someone who has used the messenger: his UIN with his account.
+struct MessengerUser {
+    int64_t uin = 0;
+    int64_t account = 0;
+    std::string nick;
+};
+
+// A messenger message waiting for its receiver to come on-line.
+struct MessengerNote {
+    int64_t id = 0; // rising in the order the notes were stored
+    int64_t from_uin = 0;
+    std::string from_nick;
+    std::string text;
+};
+
+// Full: a limit the call was given would be passed; nothing was stored.
+enum class StoreResult { Ok, Taken, NotFound, Full, Failed };
 
 class Storage {
   public:
@@ -99,6 +125,38 @@ class Storage {
     virtual StoreResult remove_site_entry(int64_t account_id, std::string_view path, bool folder) = 0;
     // The nicks of the accounts, banned ones left out, whose site has an index.htm, the newest first.
     virtual StoreResult load_home_pages(size_t count, std::vector<std::string>& nicks) = 0;
+
+    // [mail] Mailboxes are per account; a mailbox that was never written to is empty.
+    // Files the letter under the mailbox's next number, which `letter.number` is set to; Full when the
+    // mailbox would then hold more than `max_letters` letters or `max_bytes` of them.
+    virtual StoreResult deliver_letter(int64_t account_id, Letter& letter, size_t max_letters,
+                                       int64_t max_bytes) = 0;
+    // The numbers of the mailbox's letters, ascending.
+    virtual StoreResult load_letter_numbers(int64_t account_id, std::vector<int64_t>& numbers) = 0;
+    // NotFound when the mailbox has no letter of that number.
+    virtual StoreResult load_letter(int64_t account_id, int64_t number, Letter& letter) = 0;
+    virtual StoreResult delete_letter(int64_t account_id, int64_t number) = 0;
+
+    // [messenger] Users are accounts that have been given a UIN; banned accounts are not found.
+    // The account's UIN, given on the first call: the next of a sequence that never repeats.
+    virtual StoreResult messenger_uin(int64_t account_id, int64_t& uin) = 0;
+    virtual StoreResult find_messenger_user(int64_t uin, MessengerUser& user) = 0;
+    virtual StoreResult find_messenger_nick(std::string_view nick_key, MessengerUser& user) = 0;
+    // The users whose nick key contains `key_part`, by nick key: `count` of them from `offset`, and how
+    // many there are in all.
+    virtual StoreResult search_messenger_users(std::string_view key_part, size_t offset, size_t count,
+                                               std::vector<MessengerUser>& users, size_t& total) = 0;
+    // The user's contacts in the order they were added.
+    virtual StoreResult load_contacts(int64_t uin, std::vector<MessengerUser>& contacts) = 0;
+    // Taken when the contact is already listed; Full when the list holds `limit` contacts.
+    virtual StoreResult add_contact(int64_t uin, int64_t contact_uin, size_t limit) = 0;
+    // Full when `limit` notes already wait for the receiver.
+    virtual StoreResult store_messenger_note(int64_t to_uin, int64_t from_uin, std::string_view text,
+                                             size_t limit) = 0;
+    // The notes waiting for the user, oldest first.
+    virtual StoreResult load_messenger_notes(int64_t uin, std::vector<MessengerNote>& notes) = 0;
+    // Deletes the user's notes up to and including the one with id `last_id`.
+    virtual StoreResult delete_messenger_notes(int64_t uin, int64_t last_id) = 0;
 };
 
 // SQLite in WAL mode. Null (with `error` set) when the database cannot be opened or set up.

@@ -305,4 +305,83 @@ TEST(StorageFailure, AnFtpChangeThatCannotBeStoredIsRefusedAndNeverAcknowledged)
               (std::vector<Fields>{{"FTPDIR", "/", "1", "1048576", "", "keep:0:1;"}}));
 }
 
+TEST(StorageFailure, ALetterOrAMailboxChangeThatCannotBeStoredIsNeverAcknowledged) {
+    FailingHarness h;
+    const ClientId a = h.citizen("Author");
+    h.line(a, {"WDIAL", "555501"});
+    h.take(a);
+    const std::vector<std::string_view> letter = {
+        "MSEND", "smtp.frinet.free", "Author", "secret1", "", "author@frinet.free", "Тема", "Текст", ""};
+    const std::vector<std::string_view> open = {"POPOPEN", "pop.frinet.free", "Author", "secret1"};
+    using Lines = std::vector<Fields>;
+    ASSERT_EQ(h.send(a, letter), Lines{{"MSENT"}});
+    ASSERT_EQ(h.send(a, open), (Lines{{"POPLS", "1"}}));
+    const Lines not_sent{{"MERR", "451 Ошибка на сервере: письмо не принято. Попробуйте позже."}};
+    const Lines pop_failed{{"POPERR", "-ERR Ошибка на сервере. Попробуйте позже."}};
+    struct Case {
+        Db::Call call;
+        std::vector<std::string_view> command;
+        Lines answer;
+    };
+    const Case cases[] = {
+        {Db::DeliverLetter, letter, not_sent},
+        {Db::FindAccount, letter, not_sent}, // the receiver's mailbox
+        {Db::LoadLetter, {"POPGET", "1"}, pop_failed},
+        {Db::DeleteLetter, {"POPDEL", "1"}, pop_failed},
+        {Db::LoadLetterNumbers, open, pop_failed},
+    };
+    for (const Case& c : cases) {
+        h.db->fail(c.call, 1);
+        EXPECT_EQ(h.send(a, c.command), c.answer) << c.command[0];
+    }
+    EXPECT_EQ(h.send(a, open), (Lines{{"POPLS", "1"}})) << "nothing stored, nothing deleted";
+    ASSERT_EQ(h.send(a, letter), Lines{{"MSENT"}});
+    EXPECT_EQ(h.send(a, open), (Lines{{"POPLS", "1;2"}})) << "no number taken by a refused letter";
+}
+
+TEST(StorageFailure, AMessengerChangeThatCannotBeStoredIsNeverAcknowledged) {
+    FailingHarness h;
+    const ClientId anna = h.citizen("Anna"), bob = h.citizen("Bob");
+    for (ClientId id : {anna, bob}) {
+        h.line(id, {"WDIAL", "555501"});
+        h.take(id);
+    }
+    using Lines = std::vector<Fields>;
+    const Lines failed{{"CQERR", "Ошибка на сервере. Попробуй ещё раз чуть позже."}};
+    h.db->fail(Db::MessengerUin, 1);
+    EXPECT_EQ(h.send(anna, {"CQON"}), failed);
+    EXPECT_EQ(h.send(anna, {"CQLIST"}), (Lines{{"CQERR", "Нет соединения с Интернетом."}})) << "not on-line";
+    ASSERT_EQ(h.send(anna, {"CQON"}), (Lines{{"CQLIST", "100001", "", ""}}));
+    ASSERT_EQ(h.send(bob, {"CQON"}), (Lines{{"CQLIST", "100002", "", ""}}));
+    h.send(bob, {"CQOFF"});
+    struct Case {
+        Db::Call call;
+        std::vector<std::string_view> command;
+    };
+    const Case cases[] = {
+        {Db::AddContact, {"CQADD", "Bob"}},
+        {Db::FindMessengerNick, {"CQADD", "Bob"}},
+        {Db::FindMessengerUser, {"CQSEND", "100002", "Привет"}},
+        {Db::StoreMessengerNote, {"CQSEND", "100002", "Привет"}},
+        {Db::SearchMessengerUsers, {"CQFIND", "0", "bo"}},
+    };
+    for (const Case& c : cases) {
+        h.db->fail(c.call, 1);
+        EXPECT_EQ(h.send(anna, c.command), failed) << c.command[0];
+    }
+    EXPECT_EQ(h.send(anna, {"CQLIST"}), (Lines{{"CQLIST", "100001", "", ""}}));
+    EXPECT_EQ(h.send(bob, {"CQON"}), (Lines{{"CQLIST", "100002", "", ""}})) << "no message, no note";
+
+    // Messages whose deletion fails come again rather than being lost.
+    h.send(bob, {"CQOFF"});
+    ASSERT_EQ(h.send(anna, {"CQSEND", "100002", "Снова"}), (Lines{{"CQSENT", "", "0"}}));
+    h.db->fail(Db::DeleteMessengerNotes, 1);
+    const Lines delivered{{"CQLIST", "100002", "", ""}, {"CQMSG", "100001", "Anna", "Снова"}};
+    EXPECT_EQ(h.send(bob, {"CQON"}), delivered);
+    h.send(bob, {"CQOFF"});
+    EXPECT_EQ(h.send(bob, {"CQON"}), delivered);
+    h.send(bob, {"CQOFF"});
+    EXPECT_EQ(h.send(bob, {"CQON"}), (Lines{{"CQLIST", "100002", "", ""}}));
+}
+
 } // namespace

@@ -163,6 +163,24 @@ reach = .free
         take(client);
         return client;
     }
+    // The account on a new connection after a log-in by password, at home.
+    ClientId log_in(const std::string& nick) {
+        const ClientId id = connect();
+        line(id, {"HELLO", "DGC/1", "118", "win32"});
+        line(id, {"LOGIN", nick, "secret1"});
+        line(id, {"JOIN", "home"});
+        EXPECT_EQ(named(take(id), "OK").size(), 1u) << nick;
+        return id;
+    }
+    // A new server over the database file, as a restart makes it: the old one is gone without a goodbye.
+    void restart(const std::string& file, const ServerSettings& settings = test_settings()) {
+        server.reset();
+        storage.reset();
+        std::string error;
+        storage = open_sqlite_storage(file, error);
+        ASSERT_TRUE(storage) << error;
+        server = std::make_unique<GameServer>(transport, *storage, runner, reserved, settings, now);
+    }
     // Moves time on, ticking every 100 ms as the network does.
     void advance(double seconds) {
         const auto steps = static_cast<int>(std::lround(seconds * 10));
