@@ -2,6 +2,7 @@
 
 #include "game/game_state.h"
 #include "game/pc/browser/browser.h"
+#include "game/pc/buttons/buttons.h"
 #include "game/pc/dialup/dialup.h"
 #include "game/pc/fs/documents.h"
 #include "game/pc/ftp/ftp.h"
@@ -16,6 +17,7 @@ PcApps pc_installed_apps() {
     apps[KindFtp] = &ftp_app();
     apps[KindMinesweeper] = &mines_app();
     apps[KindSolitaire] = &solitaire_app();
+    apps[KindButtonMaker] = &buttonmaker_app();
     return apps;
 }
 

@@ -5,6 +5,7 @@
 
 #include "game/pc/apps.h"
 #include "game/pc/browser/browser.h"
+#include "game/pc/buttons/buttons.h"
 #include "game/pc/dialup/dialup.h"
 #include "game/pc/fs/documents.h"
 #include "game/pc/fs/pcfs.h"
@@ -51,6 +52,7 @@ struct PcState {
     MinesState mines;
     FtpState ftp;
     SolitaireState solitaire;
+    ButtonMakerState buttons;
     int power = PcOff;
     float power_time = 0;   // seconds in the power state
     bool hold_boot = false; // tours keep the BIOS screen: boot time stops at 2.45 s

@@ -100,7 +100,8 @@ bool windows_escape(GameState& game) {
         return app && app->escape && app->escape(game);
     };
     return (target == TargetMail && offer(KindMail)) || (target == TargetFtp && offer(KindFtp)) ||
-           offer(KindDocuments) || (target == TargetBrowser && offer(KindBrowser));
+           (target == TargetButtonMaker && offer(KindButtonMaker)) || offer(KindDocuments) ||
+           (target == TargetBrowser && offer(KindBrowser));
 }
 
 std::vector<TaskButton> windows_task_buttons(const GameState& game) {
