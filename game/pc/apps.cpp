@@ -7,6 +7,7 @@
 #include "game/pc/ftp/ftp.h"
 #include "game/pc/mines/mines.h"
 #include "game/pc/solitaire/solitaire.h"
+#include "game/pc/squeeze/squeeze.h"
 
 PcApps pc_installed_apps() {
     PcApps apps{};
@@ -16,6 +17,7 @@ PcApps pc_installed_apps() {
     apps[KindFtp] = &ftp_app();
     apps[KindMinesweeper] = &mines_app();
     apps[KindSolitaire] = &solitaire_app();
+    apps[KindCompressor] = &squeeze_app();
     return apps;
 }
 

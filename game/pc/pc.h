@@ -14,6 +14,7 @@
 #include "game/pc/shell/shell.h"
 #include "game/pc/sitecd/sitecd.h"
 #include "game/pc/solitaire/solitaire.h"
+#include "game/pc/squeeze/squeeze.h"
 #include "game/pc/ui/pc_ui.h"
 
 #include <array>
@@ -52,6 +53,7 @@ struct PcState {
     MinesState mines;
     FtpState ftp;
     SolitaireState solitaire;
+    SqueezeState squeeze;
     SiteCdState sitecd;
     int power = PcOff;
     float power_time = 0;   // seconds in the power state
