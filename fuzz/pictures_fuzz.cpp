@@ -1,8 +1,8 @@
 // Pictures (the player's files, downloads, other players' pages): the input is a whole file. A
-// refused file leaves nothing behind; a decoded one has exactly the pixels its size needs, within
-// the limits, and limits only ever refuse: decoding again within limits of just its size gives the
-// same picture (a GIF may then be refused for a frame larger than its screen), one pixel less is
-// refused.
+// refused file leaves nothing behind; a decoded one has the size its header declares and exactly
+// the pixels that size needs, within the limits, and limits only ever refuse: decoding again within
+// limits of just its size gives the same picture (a GIF may then be refused for a frame larger than
+// its screen), one pixel less is refused.
 #include "fuzz/fuzz_check.h"
 #include "platform/platform.h"
 
@@ -17,6 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(picture.width == 0 && picture.height == 0 && picture.rgba.empty());
         return 0;
     }
+    int64_t width = 0, height = 0;
+    FUZZ_CHECK(plat::picture_size(bytes, width, height) && width == picture.width &&
+               height == picture.height);
     const plat::PictureFormat format = plat::picture_format(bytes);
     FUZZ_CHECK(format != plat::PictureFormat::Unknown);
     FUZZ_CHECK(picture.width >= 1 && picture.width <= limits.max_width);

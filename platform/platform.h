@@ -442,6 +442,10 @@ PictureFormat picture_format(std::string_view bytes);
 // Decodes a whole file held in memory. False, with `out` left empty, for anything unsupported,
 // damaged, cut short or over the limits.
 bool decode_picture(std::string_view bytes, Picture& out, const PictureLimits& limits = {});
+// The size a file's header declares (a GIF's: its screen), read without decoding the picture or
+// taking memory for its pixels; false when there is no readable header. Tells a picture over the
+// limits from a damaged one; a file whose size is known may still fail to decode.
+bool picture_size(std::string_view bytes, int64_t& width, int64_t& height);
 
 // ---------------------------------------------------------------------------------------------
 // [Audio]

@@ -172,6 +172,7 @@ int app_main(const std::string& command_line) {
     std::string cache;
     if (data_path(app, "cache", cache)) plat::fs_make_folder(cache);
     link_start(game);
+    if (app.command_line.has("/cdtest")) sitecd_install(game);
     const bool audit = app.command_line.has("/audit");
     game.audit.on = audit;
     game.audit.tag = 1;

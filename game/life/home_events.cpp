@@ -180,10 +180,12 @@ void hev_handle(GameState& game, const dgc::Line& line) {
 
 void on_home_message(GameState& game, const dgc::Line& line) {
     const std::string_view name = line.name();
-    if (name == "HOME")
+    if (name == "HOME") {
         home_apply(game.life, line);
-    else if (name == "HEV")
+        sitecd_goods_changed(game);
+    } else if (name == "HEV") {
         hev_handle(game, line);
-    else if (name == "ERR" && line[1] == "HACT")
+    } else if (name == "ERR" && line[1] == "HACT") {
         on_request_refused(game, line);
+    }
 }

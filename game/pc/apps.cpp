@@ -8,6 +8,7 @@
 #include "game/pc/ftp/ftp.h"
 #include "game/pc/mines/mines.h"
 #include "game/pc/solitaire/solitaire.h"
+#include "game/pc/squeeze/squeeze.h"
 
 PcApps pc_installed_apps() {
     PcApps apps{};
@@ -18,6 +19,7 @@ PcApps pc_installed_apps() {
     apps[KindMinesweeper] = &mines_app();
     apps[KindSolitaire] = &solitaire_app();
     apps[KindButtonMaker] = &buttonmaker_app();
+    apps[KindCompressor] = &squeeze_app();
     return apps;
 }
 

@@ -13,7 +13,9 @@
 #include "game/pc/ftp/ftp.h"
 #include "game/pc/mines/mines.h"
 #include "game/pc/shell/shell.h"
+#include "game/pc/sitecd/sitecd.h"
 #include "game/pc/solitaire/solitaire.h"
+#include "game/pc/squeeze/squeeze.h"
 #include "game/pc/ui/pc_ui.h"
 
 #include <array>
@@ -53,6 +55,8 @@ struct PcState {
     FtpState ftp;
     SolitaireState solitaire;
     ButtonMakerState buttons;
+    SqueezeState squeeze;
+    SiteCdState sitecd;
     int power = PcOff;
     float power_time = 0;   // seconds in the power state
     bool hold_boot = false; // tours keep the BIOS screen: boot time stops at 2.45 s

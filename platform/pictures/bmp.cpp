@@ -105,18 +105,36 @@ void read_row(const Layout& layout, const Palette& palette, const uint8_t* in, i
     }
 }
 
+// The information header's length and the picture's width and height (negative: rows top-down);
+// false for a header we do not know or one the file cuts short.
+bool read_header(const uint8_t* file, size_t size, uint32_t& header_size, int64_t& width, int64_t& height) {
+    if (size < kInfoHeader + 40) return false;
+    header_size = le32(file + kInfoHeader);
+    const bool known_header = header_size == 40 || header_size == 52 || header_size == 56 ||
+                              header_size == 108 || header_size == 124;
+    if (!known_header || kInfoHeader + header_size > size) return false;
+    width = int32_t(le32(file + 18));
+    height = int32_t(le32(file + 22));
+    return true;
+}
+
 } // namespace
+
+bool bmp_size(std::string_view bytes, int64_t& width, int64_t& height) {
+    uint32_t header_size = 0;
+    if (!read_header(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), header_size, width,
+                     height))
+        return false;
+    height = height < 0 ? -height : height;
+    return true;
+}
 
 bool decode_bmp(std::string_view bytes, Picture& out, const PictureLimits& limits) {
     const auto* file = reinterpret_cast<const uint8_t*>(bytes.data());
     const size_t size = bytes.size();
-    if (size < kInfoHeader + 40) return false;
-    const uint32_t header_size = le32(file + kInfoHeader);
-    const bool known_header = header_size == 40 || header_size == 52 || header_size == 56 ||
-                              header_size == 108 || header_size == 124;
-    if (!known_header || kInfoHeader + header_size > size) return false;
-
-    const int64_t width = int32_t(le32(file + 18)), height = int32_t(le32(file + 22));
+    uint32_t header_size = 0;
+    int64_t width = 0, height = 0;
+    if (!read_header(file, size, header_size, width, height)) return false;
     const int64_t rows = height < 0 ? -height : height;
     Layout layout;
     if (width < 1 || rows < 1 || !read_layout(file, size, header_size, layout)) return false;

@@ -94,6 +94,16 @@ bool decode_frame(GifFileType* gif, int transparent, Picture& out, const Picture
 
 } // namespace
 
+bool gif_size(std::string_view bytes, int64_t& width, int64_t& height) {
+    Reader reader{bytes};
+    int error = 0;
+    std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&reader, read_bytes, &error));
+    if (!gif) return false;
+    width = gif->SWidth;
+    height = gif->SHeight;
+    return true;
+}
+
 bool decode_gif(std::string_view bytes, Picture& out, const PictureLimits& limits) {
     Reader reader{bytes};
     int error = 0;

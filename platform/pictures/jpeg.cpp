@@ -42,23 +42,43 @@ void on_progress(j_common_ptr info) {
     if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number > kMaxScans) give_up(info);
 }
 
-} // namespace
-
-bool decode_jpeg(std::string_view bytes, Picture& out, const PictureLimits& limits) {
-    Session session;
-    jpeg_decompress_struct& info = session.info;
-    info.err = jpeg_std_error(&session.errors);
+// The error and progress hooks, set before anything can fail.
+void prepare(Session& session) {
+    session.info.err = jpeg_std_error(&session.errors);
     session.errors.error_exit = give_up;
     session.errors.emit_message = on_message;
     session.progress.progress_monitor = on_progress;
-    info.client_data = &session; // kept by jpeg_create_decompress, which may fail already
-    if (setjmp(session.jump)) return false;
+    session.info.client_data = &session; // kept by jpeg_create_decompress, which may fail already
+}
 
+// Reads the header; errors jump to session.jump, which the caller has set.
+bool read_header(Session& session, std::string_view bytes) {
+    jpeg_decompress_struct& info = session.info;
     jpeg_create_decompress(&info);
     info.progress = &session.progress;
     jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()),
                  static_cast<unsigned long>(bytes.size()));
-    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) return false;
+    return jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK;
+}
+
+} // namespace
+
+bool jpeg_size(std::string_view bytes, int64_t& width, int64_t& height) {
+    Session session;
+    prepare(session);
+    if (setjmp(session.jump)) return false;
+    if (!read_header(session, bytes)) return false;
+    width = session.info.image_width;
+    height = session.info.image_height;
+    return true;
+}
+
+bool decode_jpeg(std::string_view bytes, Picture& out, const PictureLimits& limits) {
+    Session session;
+    prepare(session);
+    if (setjmp(session.jump)) return false;
+    if (!read_header(session, bytes)) return false;
+    jpeg_decompress_struct& info = session.info;
     // Grey or colour only; CMYK files are refused.
     if (info.num_components != 1 && info.num_components != 3) return false;
     if (!allocate_picture(out, info.image_width, info.image_height, limits)) return false;

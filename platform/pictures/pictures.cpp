@@ -33,6 +33,21 @@ bool decode_picture(std::string_view bytes, Picture& out, const PictureLimits& l
     return decoded;
 }
 
+bool picture_size(std::string_view bytes, int64_t& width, int64_t& height) {
+    width = height = 0;
+    switch (picture_format(bytes)) {
+        case PictureFormat::Gif:
+            return pictures::gif_size(bytes, width, height);
+        case PictureFormat::Jpeg:
+            return pictures::jpeg_size(bytes, width, height);
+        case PictureFormat::Bmp:
+            return pictures::bmp_size(bytes, width, height);
+        case PictureFormat::Unknown:
+            break;
+    }
+    return false;
+}
+
 namespace pictures {
 
 bool allocate_picture(Picture& out, int64_t width, int64_t height, const PictureLimits& limits) {

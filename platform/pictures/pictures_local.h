@@ -14,6 +14,10 @@ namespace plat::pictures {
 bool decode_gif(std::string_view bytes, Picture& out, const PictureLimits& limits);
 bool decode_jpeg(std::string_view bytes, Picture& out, const PictureLimits& limits);
 bool decode_bmp(std::string_view bytes, Picture& out, const PictureLimits& limits);
+// The header's size only; BMP's height is the number of rows.
+bool gif_size(std::string_view bytes, int64_t& width, int64_t& height);
+bool jpeg_size(std::string_view bytes, int64_t& width, int64_t& height);
+bool bmp_size(std::string_view bytes, int64_t& width, int64_t& height);
 
 // Sizes the picture once its header has given the size: false (nothing allocated) when the size is
 // empty or over the limits.

@@ -91,6 +91,29 @@ TEST(PictureLimits, HugeClaimsInTinyFilesAreRefused) {
         ASSERT_LE(file.size(), 60u) << name;
         plat::Picture picture;
         EXPECT_FALSE(plat::decode_picture(file, picture)) << name;
+        // The claim itself can be read, so a caller can say the picture is too large.
+        int64_t width = 0, height = 0;
+        EXPECT_TRUE(plat::picture_size(file, width, height)) << name;
+        EXPECT_EQ(width, 60000) << name;
+        EXPECT_EQ(height, 60000) << name;
+    }
+}
+
+// The header's size is the decoded size; files without a readable header have none.
+TEST(PictureSize, ComesFromTheHeaderAlone) {
+    for (const auto& [name, file] : sample_files()) {
+        int64_t width = 0, height = 0;
+        EXPECT_TRUE(plat::picture_size(file, width, height)) << name;
+        EXPECT_EQ(width, 40) << name;
+        EXPECT_EQ(height, 30) << name;
+        // The header is enough: the end of the pixels may be missing.
+        EXPECT_TRUE(plat::picture_size(std::string_view(file).substr(0, file.size() - 10), width, height))
+            << name;
+    }
+    for (const std::string_view bytes :
+         {"", "GIF89a\x28", "\xFF\xD8\xFF\xD9", "BM\0\0", "\x89PNG\r\n\x1A\n"}) {
+        int64_t width = 7, height = 7;
+        EXPECT_FALSE(plat::picture_size(bytes, width, height)) << bytes;
     }
 }
 

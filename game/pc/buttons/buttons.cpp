@@ -6,7 +6,7 @@
 
 #include "game/pc/apps.h"
 #include "game/pc/buttons/buttons_local.h"
-#include "game/pc/encoders/gif_encoder.h"
+#include "game/pc/encoders/save_gif.h"
 #include "game/pc/fs/fs_rules.h"
 #include "platform/platform.h"
 
@@ -57,16 +57,6 @@ void set_message(ButtonMakerState& b, std::string_view text) {
     b.message.assign(text.substr(0, kMessageLimit));
 }
 
-// Encodes without dithering into a new file: false when nothing was produced, the name is taken
-// or the write failed (a failed write leaves no file).
-bool save_gif(const std::string& root, const std::string& path, const std::vector<uint32_t>& pixels,
-              int width, int height, int colours) {
-    std::vector<uint8_t> out;
-    gif::encode(out, pixels.data(), width, height, colours, false);
-    if (out.empty()) return false;
-    return plat::root_create_file(root, path, {reinterpret_cast<const char*>(out.data()), out.size()});
-}
-
 } // namespace
 
 // [Commands]
@@ -110,7 +100,8 @@ void save(GameState& game) {
         return;
     }
     if (b.picture.size() != static_cast<size_t>(size.width) * static_cast<size_t>(size.height) ||
-        !save_gif(game.pc.disk.root(), folder + *name, b.picture, size.width, size.height, kGifColours)) {
+        !save_gif(game.pc.disk.root(), folder + *name, b.picture.data(), size.width, size.height,
+                  kGifColours)) {
         set_message(b, "Не удалось сохранить.");
         return;
     }

@@ -244,6 +244,9 @@ void shell_open_program(GameState& game, Program program) {
         case Program::ButtonMaker:
             buttonmaker_open(game);
             break;
+        case Program::Compressor:
+            squeeze_open(game);
+            break;
         default:
             break; // the programs still to come have no window yet
     }
