@@ -10,6 +10,7 @@
 #include "game/pc/fs/pcfs.h"
 #include "game/pc/fs/picture_cache.h"
 #include "game/pc/ftp/ftp.h"
+#include "game/pc/messenger/messenger.h"
 #include "game/pc/mines/mines.h"
 #include "game/pc/shell/shell.h"
 #include "game/pc/solitaire/solitaire.h"
@@ -50,6 +51,7 @@ struct PcState {
     BrowserState browser;
     MinesState mines;
     FtpState ftp;
+    MessengerState messenger;
     SolitaireState solitaire;
     int power = PcOff;
     float power_time = 0;   // seconds in the power state

@@ -241,6 +241,9 @@ void shell_open_program(GameState& game, Program program) {
         case Program::Ftp:
             ftp_open_window(game);
             break;
+        case Program::Messenger:
+            messenger_open(game);
+            break;
         default:
             break; // the programs still to come have no window yet
     }

@@ -100,7 +100,8 @@ bool windows_escape(GameState& game) {
         return app && app->escape && app->escape(game);
     };
     return (target == TargetMail && offer(KindMail)) || (target == TargetFtp && offer(KindFtp)) ||
-           offer(KindDocuments) || (target == TargetBrowser && offer(KindBrowser));
+           (target == TargetMessenger && offer(KindMessenger)) || offer(KindDocuments) ||
+           (target == TargetBrowser && offer(KindBrowser));
 }
 
 std::vector<TaskButton> windows_task_buttons(const GameState& game) {
