@@ -232,10 +232,11 @@ void search_dialog(GameState& game, bool input) {
             result_row(game, search.results[i], kResultsY + 3 + static_cast<int>(i) * kResultH, input);
 
     if (search.answered && !search.waiting && !search.results.empty())
-        label(ui, kDx + 12, kDy + 238, 22, cq::page_text(search));
-    if (pc_button(ui, kDx + 172, kDy + 238, 66, 22, "< Назад", input, cq::can_turn(search, -1)))
+        label(ui, kDx + 12, kDy + 238, 22,
+              pc_fit_text(*ui.painter, PcFont::Normal, cq::page_text(search), 174));
+    if (pc_button(ui, kDx + 190, kDy + 238, 58, 22, "< Назад", input, cq::can_turn(search, -1)))
         cq::turn_page(s.cq, host, -1);
-    if (pc_button(ui, kDx + 242, kDy + 238, 66, 22, "Далее >", input, cq::can_turn(search, 1)))
+    if (pc_button(ui, kDx + 252, kDy + 238, 58, 22, "Далее >", input, cq::can_turn(search, 1)))
         cq::turn_page(s.cq, host, 1);
     if (!s.cq.notice.empty())
         label(ui, kDx + 12, kDy + 262, 14, pc_fit_text(*ui.painter, PcFont::Normal, s.cq.notice, kDw - 24),
