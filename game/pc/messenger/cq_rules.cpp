@@ -222,11 +222,12 @@ bool send_text(Messenger& m, Host& host, std::string_view text) {
     return true;
 }
 
-void add_contact(Messenger& m, Host& host, std::string_view who) {
+bool add_contact(Messenger& m, Host& host, std::string_view who) {
     who = text::trim(who).substr(0, kAddLimit);
-    if (who.empty() || !host.line_up()) return;
+    if (who.empty() || !host.line_up()) return false;
     send(host, {"CQADD", who});
     m.notice.clear();
+    return true;
 }
 
 void find(Messenger& m, Host& host, std::string_view query) {

@@ -100,8 +100,8 @@ void on_reply(Messenger& m, Host& host, const dgc::Line& line);
 // [Commands]: each sends only with the line up.
 // The message line's Enter: CQSEND to the selected contact, logged as "Я: ...". True when sent.
 bool send_text(Messenger& m, Host& host, std::string_view text);
-// CQADD with a UIN or a nick.
-void add_contact(Messenger& m, Host& host, std::string_view who);
+// CQADD with a UIN or a nick. True when sent.
+bool add_contact(Messenger& m, Host& host, std::string_view who);
 // A new search from its first page, and the neighbouring pages of the shown results.
 void find(Messenger& m, Host& host, std::string_view query);
 bool can_turn(const Search& s, int step);

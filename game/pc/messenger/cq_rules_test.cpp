@@ -214,8 +214,8 @@ TEST_F(CqRules, SendingNeedsAContactAndTheLineAndReportsTheServersAnswers) {
     }
     EXPECT_EQ(host.sounds.back(), std::make_pair(kSoundError, 0.2f));
 
-    add_contact(m, host, "  vasya  ");
-    add_contact(m, host, "   ");
+    EXPECT_TRUE(add_contact(m, host, "  vasya  "));
+    EXPECT_FALSE(add_contact(m, host, "   "));
     EXPECT_EQ(host.take(), (std::vector<Fields>{{"CQADD", "vasya"}}));
 }
 

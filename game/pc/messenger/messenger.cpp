@@ -5,7 +5,7 @@
 // Index: [Host] [Row] [Tray] [Public]
 #include "game/pc/messenger/messenger.h"
 
-#include "common/keys.h"
+#include "common/text.h"
 #include "game/game_state.h"
 #include "game/net/link.h"
 #include "game/pc/apps.h"
@@ -30,6 +30,16 @@ void GameHost::play(int sound, float volume) {
 
 bool GameHost::line_up() const {
     return cq_window::line_up(game_);
+}
+
+void submit_add(GameState& game) {
+    MessengerState& s = state(game);
+    GameHost host(game);
+    if (!cq::add_contact(s.cq, host, s.add_text) && !text::trim(s.add_text).empty()) return;
+    s.add_text.clear();
+    s.add_edit = EditState{};
+    s.add_open = false;
+    s.focus = CqField::Message;
 }
 
 } // namespace cq_window
@@ -79,13 +89,7 @@ void row_keys(GameState& game) {
         return;
     }
     if (s.focus == CqField::Add && s.add_open) {
-        if (pc_edit_keys(ui, s.add_edit, s.add_text, cq::kAddLimit, 0) & EditSubmit) {
-            cq::add_contact(s.cq, host, s.add_text);
-            s.add_text.clear();
-            s.add_edit = EditState{};
-            s.add_open = false;
-            s.focus = CqField::Message;
-        }
+        if (pc_edit_keys(ui, s.add_edit, s.add_text, cq::kAddLimit, 0) & EditSubmit) submit_add(game);
     } else if (s.focus == CqField::Message) {
         if ((pc_edit_keys(ui, s.message_edit, s.message, cq::kMessageLimit, 0) & EditSubmit) &&
             cq::send_text(s.cq, host, s.message)) {

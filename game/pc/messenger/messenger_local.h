@@ -29,6 +29,10 @@ class GameHost final : public cq::Host {
     GameState& game_;
 };
 
+// The add line's Enter or its button: CQADD, and the line closes; without the line it stays open
+// with its text.
+void submit_add(GameState& game);
+
 // [Window], in messenger_window.cpp
 // A six-petal flower around a yellow centre at (cx, cy): green on-line, red off-line.
 void draw_flower(PcPainter& p, float cx, float cy, bool online);

@@ -1,5 +1,5 @@
 // The messenger's window on a desk: a chat with a contact from the list to the closing goodbye, the
-// search dialog with its pages and its add buttons, and the window off-line, minimised to the tray
+// search dialog with its pages and the add buttons, and the window off-line, minimised to the tray
 // and shown again from there.
 #include "game/pc/messenger/messenger.h"
 
@@ -89,6 +89,14 @@ TEST_F(CqDesk, SearchesPagesAndAddsAFoundOne) {
     frame({.key = vk::Escape});
     EXPECT_FALSE(s().cq.search.open);
     EXPECT_TRUE(messenger_running(*game));
+
+    // The window's own "Добавить" opens its line, and sends what was written there.
+    click("Добавить");
+    frame({.typed = "ivan"});
+    EXPECT_TRUE(painter.drew("ivan"));
+    click("Добавить");
+    EXPECT_EQ(sent(), "CQADD\tivan\n");
+    EXPECT_FALSE(s().add_open);
 }
 
 TEST_F(CqDesk, OffLineItSaysSoAndItsTrayIconShowsAndHidesIt) {

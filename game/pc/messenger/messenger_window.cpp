@@ -171,9 +171,14 @@ void add_line(GameState& game, int y, bool input) {
 void bottom(GameState& game, bool input) {
     PcUi& ui = game.pc.ui;
     MessengerState& s = state(game);
+    // "Добавить" opens the add line, and sends what is written in it.
     if (pc_button(ui, kListX, kBottomY, 74, 22, "Добавить", input)) {
-        s.add_open = !s.add_open;
-        s.focus = s.add_open ? CqField::Add : CqField::Message;
+        if (s.add_open) {
+            submit_add(game);
+        } else {
+            s.add_open = true;
+            s.focus = CqField::Add;
+        }
     }
     if (pc_button(ui, kListX + 78, kBottomY, 74, 22, "Найти...", input)) {
         s.cq.search.open = true;
