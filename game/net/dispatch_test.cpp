@@ -20,7 +20,8 @@ TEST(Dispatch, LinesNoPartTakesAreNotedOncePerName) {
         link_dispatch(*game, decoder.decode(raw));
     EXPECT_EQ(count(game->app.diag_log, "unhandled server line: POPLS"), 1u);
     EXPECT_EQ(count(game->app.diag_log, "unhandled server line: MSENT"), 1u);
-    EXPECT_EQ(count(game->app.diag_log, "unhandled server line: CQMSG"), 1u);
+    // A name with its owner is no unknown line even when it is too short to take.
+    EXPECT_EQ(count(game->app.diag_log, "unhandled server line: CQMSG"), 0u);
     // The set of noted names is bounded, whatever a server sends.
     for (int i = 0; i < 500; ++i) {
         std::string name = std::to_string(i);

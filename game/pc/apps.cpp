@@ -6,6 +6,7 @@
 #include "game/pc/dialup/dialup.h"
 #include "game/pc/fs/documents.h"
 #include "game/pc/ftp/ftp.h"
+#include "game/pc/messenger/messenger.h"
 #include "game/pc/mines/mines.h"
 #include "game/pc/solitaire/solitaire.h"
 #include "game/pc/squeeze/squeeze.h"
@@ -16,6 +17,7 @@ PcApps pc_installed_apps() {
     apps[KindDialup] = &dialup_app();
     apps[KindDocuments] = &documents_app();
     apps[KindFtp] = &ftp_app();
+    apps[KindMessenger] = &messenger_app();
     apps[KindMinesweeper] = &mines_app();
     apps[KindSolitaire] = &solitaire_app();
     apps[KindButtonMaker] = &buttonmaker_app();

@@ -11,6 +11,7 @@
 #include "game/pc/fs/pcfs.h"
 #include "game/pc/fs/picture_cache.h"
 #include "game/pc/ftp/ftp.h"
+#include "game/pc/messenger/messenger.h"
 #include "game/pc/mines/mines.h"
 #include "game/pc/shell/shell.h"
 #include "game/pc/sitecd/sitecd.h"
@@ -53,6 +54,7 @@ struct PcState {
     BrowserState browser;
     MinesState mines;
     FtpState ftp;
+    MessengerState messenger;
     SolitaireState solitaire;
     ButtonMakerState buttons;
     SqueezeState squeeze;

@@ -12,6 +12,7 @@
 #include "game/pc/apps.h"
 #include "game/pc/browser/browser.h"
 #include "game/pc/ftp/ftp.h"
+#include "game/pc/messenger/messenger.h"
 
 #include <algorithm>
 #include <cmath>
@@ -216,6 +217,7 @@ void dialup_frame(GameState& game, float dt) {
     apply(game, frame(state(game).modem, dt, link_up(game)));
     browser_frame(game, dt);
     ftp_frame(game, dt);
+    messenger_frame(game, dt);
 }
 
 void dialup_hang_up(GameState& game, std::string_view text) {

@@ -247,6 +247,9 @@ void shell_open_program(GameState& game, Program program) {
         case Program::Compressor:
             squeeze_open(game);
             break;
+        case Program::Messenger:
+            messenger_open(game);
+            break;
         default:
             break; // the programs still to come have no window yet
     }

@@ -121,8 +121,13 @@ void tray(GameState& game, int tray_w) {
         shell.datetime_tab = 0;
         pc_play(ui, pc_sound::click, 0.4f);
     }
+    // The messenger's icon at the tray's left end, the modem's next to it.
+    int icon_x = 466 - extra + 3;
+    if (messenger_running(game)) {
+        messenger_tray(game, icon_x - 1, kBarY, windows_top_kind(game) == KindMessenger);
+        icon_x += 20;
+    }
     if (!dialup_tray_shown(game)) return;
-    const int icon_x = 466 - extra + 3;
     if (ui.in.right_click && ui.in.in(icon_x, kBarY, 20, kBarH)) {
         ui.in.right_click = false;
         shell.menu = DesktopMenu::Tray;
@@ -288,8 +293,7 @@ void draw_submenu(GameState& game) {
 } // namespace
 
 int taskbar_tray_width(const GameState& game) {
-    // The messenger's tray icon joins with its program.
-    return desktop::tray_width(false, dialup_tray_shown(game));
+    return desktop::tray_width(messenger_running(game), dialup_tray_shown(game));
 }
 
 void taskbar_draw(GameState& game) {

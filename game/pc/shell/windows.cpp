@@ -100,7 +100,8 @@ bool windows_escape(GameState& game) {
         return app && app->escape && app->escape(game);
     };
     return (target == TargetMail && offer(KindMail)) || (target == TargetFtp && offer(KindFtp)) ||
-           (target == TargetButtonMaker && offer(KindButtonMaker)) || offer(KindDocuments) ||
+           (target == TargetButtonMaker && offer(KindButtonMaker)) ||
+           (target == TargetMessenger && offer(KindMessenger)) || offer(KindDocuments) ||
            (target == TargetBrowser && offer(KindBrowser));
 }
 
