@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 using namespace buttons;
 
@@ -14,8 +15,11 @@ namespace {
 // Characters size * 6 / 10 pixels wide (one more in bold), lines size + 3 high. Drawing is recorded.
 class FakeText final : public TextOutput {
   public:
+    // The face is kept as text: two copies of a name need not share an address.
     struct Drawn {
-        FontChoice font;
+        std::string face;
+        int size;
+        bool bold;
         int x, y;
         uint32_t colour;
         bool operator==(const Drawn&) const = default;
@@ -25,7 +29,7 @@ class FakeText final : public TextOutput {
         return {static_cast<int>(text.size()) * (font.size * 6 / 10 + (font.bold ? 1 : 0)), font.size + 3};
     }
     void draw(const FontChoice& font, std::string_view, int x, int y, uint32_t colour, Canvas&) override {
-        drawn.push_back({font, x, y, colour});
+        drawn.push_back({std::string(font.face), font.size, font.bold, x, y, colour});
     }
     std::vector<int> measured;
     std::vector<Drawn> drawn;
@@ -78,15 +82,16 @@ TEST(ButtonRules, TheCaptionIsCentredWithItsShadowFirstAndSitsOnePixelLowerWhenS
     FakeText raised;
     compose(d, raised);
     const uint32_t shadow = 0x000016; // 0x102870 darkened by 90
-    const FontChoice font{"Verdana", 12, true};
     EXPECT_EQ(raised.drawn,
-              (std::vector<FakeText::Drawn>{{font, 13, 9, shadow}, {font, 12, 8, d.colours[SlotText]}}));
+              (std::vector<FakeText::Drawn>{{"Verdana", 12, true, 13, 9, shadow},
+                                            {"Verdana", 12, true, 12, 8, d.colours[SlotText]}}));
 
     d.relief = Relief::Sunken;
     d.shadow = false;
     FakeText sunken;
     compose(d, sunken);
-    EXPECT_EQ(sunken.drawn, (std::vector<FakeText::Drawn>{{font, 13, 9, d.colours[SlotText]}}));
+    EXPECT_EQ(sunken.drawn,
+              (std::vector<FakeText::Drawn>{{"Verdana", 12, true, 13, 9, d.colours[SlotText]}}));
 }
 
 TEST(ButtonRules, BevelPassesGiveTheTopRightCornerToTheBottomAndTheBottomLeftToTheTop) {
