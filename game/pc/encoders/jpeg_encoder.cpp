@@ -24,16 +24,16 @@ constexpr uint8_t kZigZag[64] = {0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25,
                                  35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51,
                                  58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
 
-struct HuffmanSpec {
+struct HuffmanTable {
     uint8_t counts[16];
     std::vector<uint8_t> symbols;
 };
 
-const HuffmanSpec kDcLuminance{{0, 1, 5, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0},
-                               {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}};
-const HuffmanSpec kDcChrominance{{0, 3, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0},
-                                 {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}};
-const HuffmanSpec kAcLuminance{
+const HuffmanTable kDcLuminance{{0, 1, 5, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0},
+                                {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}};
+const HuffmanTable kDcChrominance{{0, 3, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0},
+                                  {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}};
+const HuffmanTable kAcLuminance{
     {0, 2, 1, 3, 3, 2, 4, 3, 5, 5, 4, 4, 0, 0, 1, 0x7D},
     {0x01, 0x02, 0x03, 0x00, 0x04, 0x11, 0x05, 0x12, 0x21, 0x31, 0x41, 0x06, 0x13, 0x51, 0x61, 0x07, 0x22,
      0x71, 0x14, 0x32, 0x81, 0x91, 0xA1, 0x08, 0x23, 0x42, 0xB1, 0xC1, 0x15, 0x52, 0xD1, 0xF0, 0x24, 0x33,
@@ -45,7 +45,7 @@ const HuffmanSpec kAcLuminance{
      0xB6, 0xB7, 0xB8, 0xB9, 0xBA, 0xC2, 0xC3, 0xC4, 0xC5, 0xC6, 0xC7, 0xC8, 0xC9, 0xCA, 0xD2, 0xD3, 0xD4,
      0xD5, 0xD6, 0xD7, 0xD8, 0xD9, 0xDA, 0xE1, 0xE2, 0xE3, 0xE4, 0xE5, 0xE6, 0xE7, 0xE8, 0xE9, 0xEA, 0xF1,
      0xF2, 0xF3, 0xF4, 0xF5, 0xF6, 0xF7, 0xF8, 0xF9, 0xFA}};
-const HuffmanSpec kAcChrominance{
+const HuffmanTable kAcChrominance{
     {0, 2, 1, 2, 4, 4, 3, 4, 7, 5, 4, 4, 0, 1, 2, 0x77},
     {0x00, 0x01, 0x02, 0x03, 0x11, 0x04, 0x05, 0x21, 0x31, 0x06, 0x12, 0x41, 0x51, 0x07, 0x61, 0x71, 0x13,
      0x22, 0x32, 0x81, 0x08, 0x14, 0x42, 0x91, 0xA1, 0xB1, 0xC1, 0x09, 0x23, 0x33, 0x52, 0xF0, 0x15, 0x62,
@@ -60,13 +60,13 @@ const HuffmanSpec kAcChrominance{
 
 // Codes assigned canonically from the counts of each length.
 struct HuffmanCodes {
-    explicit HuffmanCodes(const HuffmanSpec& spec) {
+    explicit HuffmanCodes(const HuffmanTable& table) {
         int code = 0;
         size_t k = 0;
         for (int length = 1; length <= 16; ++length, code <<= 1)
-            for (int i = 0; i < spec.counts[length - 1]; ++i, ++code, ++k) {
-                codes[spec.symbols[k]] = static_cast<uint16_t>(code);
-                lengths[spec.symbols[k]] = static_cast<uint8_t>(length);
+            for (int i = 0; i < table.counts[length - 1]; ++i, ++code, ++k) {
+                codes[table.symbols[k]] = static_cast<uint16_t>(code);
+                lengths[table.symbols[k]] = static_cast<uint8_t>(length);
             }
     }
     uint16_t codes[256] = {};
@@ -205,13 +205,13 @@ void write_headers(std::vector<uint8_t>& out, int width, int height, const std::
     put_be16(out, height);
     put_be16(out, width);
     out.insert(out.end(), {3, 1, 0x11, 0, 2, 0x11, 1, 3, 0x11, 1});
-    const std::pair<uint8_t, const HuffmanSpec*> tables[] = {
+    const std::pair<uint8_t, const HuffmanTable*> tables[] = {
         {0x00, &kDcLuminance}, {0x10, &kAcLuminance}, {0x01, &kDcChrominance}, {0x11, &kAcChrominance}};
-    for (const auto& [id, spec] : tables) {
-        marker(out, 0xC4, 19 + static_cast<int>(spec->symbols.size()));
+    for (const auto& [id, table] : tables) {
+        marker(out, 0xC4, 19 + static_cast<int>(table->symbols.size()));
         out.push_back(id);
-        out.insert(out.end(), std::begin(spec->counts), std::end(spec->counts));
-        out.insert(out.end(), spec->symbols.begin(), spec->symbols.end());
+        out.insert(out.end(), std::begin(table->counts), std::end(table->counts));
+        out.insert(out.end(), table->symbols.begin(), table->symbols.end());
     }
     marker(out, 0xDA, 12);
     out.insert(out.end(), {3, 1, 0x00, 2, 0x11, 3, 0x11, 0, 63, 0});
